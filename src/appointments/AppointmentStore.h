@@ -1,0 +1,36 @@
+#pragma once
+// One note per day in the "Rendez Vous" section of the settings file: key YYYYMMDD, value
+// colour digit + "/" + note text.
+
+#include "core/MainState.h"
+#include "platform/Profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace dayscape {
+
+// The colour index and note of an entry as every reader takes them apart.
+struct AppointmentEntry {
+    int colourIndex = 0; // digit value of the first character, 0 when it is not a digit
+    std::string note;    // from the third character on
+};
+AppointmentEntry ParseAppointment(std::string_view entry);
+
+class AppointmentStore {
+public:
+    // The store reads SettingsDir from the state at each access, as it is known only after start-up.
+    AppointmentStore(ProfileService& profile, const MainState& state) : m_profile(profile), m_state(state) {}
+
+    static std::string AppointmentKey(int year, int month, int day);
+    // The entry text ("" when there is none), at most 254 characters.
+    std::string ReadAppointment(int year, int month, int day) const;
+    // Returns false when the write failed.
+    bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
+
+private:
+    ProfileService& m_profile;
+    const MainState& m_state;
+};
+
+} // namespace dayscape

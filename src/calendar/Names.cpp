@@ -1,0 +1,66 @@
+#include "calendar/Names.h"
+
+#include "core/Types.h"
+#include "core/Utf8.h"
+
+#include <array>
+#include <string_view>
+
+namespace dayscape {
+
+namespace {
+
+struct Names {
+    std::string_view french, spanish, english;
+};
+
+// The names exactly as the calendar has always shown them, "Wenesday" and unaccented Spanish included.
+constexpr std::array<Names, 7> dayNames{{
+    {"Dimanche", "Domingo", "Sunday"},
+    {"Lundi", "Lunes", "Monday"},
+    {"Mardi", "Martes", "Tuesday"},
+    {"Mercredi", "Miercoles", "Wenesday"},
+    {"Jeudi", "Jueves", "Thursday"},
+    {"Vendredi", "Viernes", "Friday"},
+    {"Samedi", "Sabado", "Saturday"},
+}};
+
+constexpr std::array<Names, 12> monthNames{{
+    {"Janvier", "Enero", "January"},
+    {"Février", "Febrero", "February"},
+    {"Mars", "Marzo", "March"},
+    {"Avril", "Abril", "April"},
+    {"Mai", "Mayo", "May"},
+    {"Juin", "Junio", "June"},
+    {"Juillet", "Julio", "July"},
+    {"Août", "Agosto", "August"},
+    {"Septembre", "Septiembre", "September"},
+    {"Octobre", "Octubre", "October"},
+    {"Novembre", "Noviembre", "November"},
+    {"Décembre", "Diciembre", "December"},
+}};
+
+std::string_view inLanguage(const Names& names, int languageCode) {
+    if (languageCode == LANG_FRENCH)
+        return names.french;
+    if (languageCode == LANG_SPANISH)
+        return names.spanish;
+    return names.english;
+}
+
+template <std::size_t N>
+std::string lookUp(const std::array<Names, N>& table, int languageCode, int number, int length) {
+    if (number < 1 || number > static_cast<int>(N) || length <= 0)
+        return {};
+    return utf8::left(inLanguage(table[static_cast<std::size_t>(number - 1)], languageCode), length);
+}
+
+} // namespace
+
+std::string GetDay(int languageCode, int weekday, int length) { return lookUp(dayNames, languageCode, weekday, length); }
+
+std::string GetMonth(int languageCode, int month, int length) {
+    return lookUp(monthNames, languageCode, month, length);
+}
+
+} // namespace dayscape

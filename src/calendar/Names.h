@@ -1,0 +1,14 @@
+#pragma once
+// Day and month names in the user's language, cut to a length in characters.
+
+#include <string>
+
+namespace dayscape {
+
+// The first `length` characters of the name of weekday 1 (Sunday) .. 7 in the language of
+// languageCode (33 French, 34 Spanish, any other English); "" outside 1..7.
+std::string GetDay(int languageCode, int weekday, int length);
+// The same for months 1..12.
+std::string GetMonth(int languageCode, int month, int length);
+
+} // namespace dayscape

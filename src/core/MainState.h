@@ -1,0 +1,36 @@
+#pragma once
+// The state owned by the main window for the whole run; handlers and views read and change it.
+
+#include <string>
+
+namespace dayscape {
+
+struct MainState {
+    // Globals of the run.
+    int LanguageCode = 0;
+    std::string SettingsDir; // configuration folder, ending in "/"
+
+    // View state.
+    std::string ViewMode;
+    int ShownMonth = 0;
+    int ShownYear = 0;
+    int TodayYear = 0;
+    int TodayMonth = 0;
+    int TodayDay = 0;
+    int FirstDayCol = 0;
+
+    // Editing state.
+    int SelectedCell = -1;
+    int SelectedWeekCol = -1;
+    int RvColorIndex = 0;
+
+    // Options.
+    int UsingWallPaper = 0; // 0 off, -1 on
+    std::string ImageDir;   // ends in "/"
+    std::string ModeBeforeOptions;
+
+    // The settings file: SettingsDir + "Orbe.INI".
+    std::string settingsFile() const { return SettingsDir + "Orbe.INI"; }
+};
+
+} // namespace dayscape

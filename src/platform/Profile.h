@@ -1,0 +1,32 @@
+#pragma once
+// The Windows profile operations, on INI files in Dayscape's configuration folder.
+
+#include <string>
+#include <string_view>
+
+namespace dayscape {
+
+class ProfileService {
+public:
+    virtual ~ProfileService() = default;
+
+    // GetPrivateProfileString: the value of key in section of file (a bare file name is looked up in
+    // the configuration folder). An absent key, section or file gives fallback; a key present with an
+    // empty value gives ""; the result is cut to readSize - 1 characters.
+    virtual std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
+                                    int readSize, const std::string& file) const = 0;
+
+    // WritePrivateProfileString: creates the file, the section and the key as needed and replaces an
+    // existing value. Returns false when the write failed; the old file is then left whole.
+    virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                              const std::string& file) = 0;
+
+    // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
+    virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                                   int readSize) const = 0;
+
+    // GetWindowsDirectory: the configuration folder, the place of Orbe.INI and WIN.INI.
+    virtual std::string windowsDirectory() const = 0;
+};
+
+} // namespace dayscape

@@ -1,0 +1,28 @@
+#pragma once
+// What the about box reports of the machine, in the terms of the old Windows services.
+
+#include <cstdint>
+
+namespace dayscape {
+
+inline constexpr std::uint32_t WF_CPU286 = 0x0002;
+inline constexpr std::uint32_t WF_CPU386 = 0x0004;
+inline constexpr std::uint32_t WF_CPU486 = 0x0008;
+inline constexpr std::uint32_t WF_ENHANCED = 0x0020;
+inline constexpr std::uint32_t WF_80x87 = 0x0400;
+
+struct SystemReadings {
+    std::uint32_t winFlags = 0;  // GetWinFlags
+    int gdiPercent = 0;          // GetFreeSystemResources(1)
+    int userPercent = 0;         // GetFreeSystemResources(2)
+    std::uint64_t freeBytes = 0; // free memory in bytes
+};
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    // Measures afresh at each call.
+    virtual SystemReadings read() const = 0;
+};
+
+} // namespace dayscape

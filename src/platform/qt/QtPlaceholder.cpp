@@ -1,0 +1,1 @@
+// FIXME: the Qt window layer is not built yet.

@@ -1,0 +1,19 @@
+#pragma once
+// Showing a dialog built from its own control table, modally.
+
+#include "core/ControlModel.h"
+#include "core/Events.h"
+
+namespace dayscape {
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // Builds a dialog from the model, shows it modally and returns when the sink asked to close it
+    // through close(). Events of the dialog's controls go to sink.
+    virtual void runModal(ControlModel& dialog, EventSink& sink) = 0;
+    // Closes the dialog that runModal shows.
+    virtual void close() = 0;
+};
+
+} // namespace dayscape

@@ -1,0 +1,35 @@
+#pragma once
+// One handler per user event of the main window, named after its control and event.
+
+namespace dayscape {
+
+class MainWindow;
+
+// Start-up and repaint.
+void Form_Load(MainWindow& window);
+void Form_Paint(MainWindow& window);
+void Form_Help(MainWindow& window);
+// Quit and the other ways of closing.
+void B_quit_Click(MainWindow& window);
+void Form_Unload(MainWindow& window);
+// Navigation.
+void I_back_Click(MainWindow& window);
+void I_next_Click(MainWindow& window);
+void I_backYear_Click(MainWindow& window);
+void I_nextYear_Click(MainWindow& window);
+void SV_month_Change(MainWindow& window);
+void SV_year_Change(MainWindow& window);
+// Options panel.
+void B_opt_Click(MainWindow& window);
+void B_ok_options_Click(MainWindow& window);
+void B_esc_options_Click(MainWindow& window);
+// About box.
+void B_about_Click(MainWindow& window);
+// Appointment editor.
+void PC3D_number_Click(MainWindow& window, int index);
+void PC3D_hRV_Click(MainWindow& window, int index);
+void PC3D_color_Click(MainWindow& window, int index);
+void B_ok_Click(MainWindow& window);
+void B_esc_Click(MainWindow& window);
+
+} // namespace dayscape

@@ -1,0 +1,81 @@
+#include "ui/MainWindow.h"
+
+#include "ui/Handlers.h"
+#include "ui/MainWindowLayout.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace dayscape {
+
+namespace {
+
+using Handler = std::function<void(MainWindow&, int)>;
+
+template <void (*F)(MainWindow&)>
+void plain(MainWindow& window, int) {
+    F(window);
+}
+
+struct Route {
+    std::string_view name;
+    EventKind kind;
+    Handler handler;
+};
+
+// Every event the window handles; anything else is ignored, as the window does with events nobody
+// listens to. A scroll bar's thumb moves update their text panel like a change.
+const std::array<Route, 24>& routes() {
+    static const std::array<Route, 24> table{{
+        {"FM_cal", EventKind::Load, plain<Form_Load>},
+        {"FM_cal", EventKind::Paint, plain<Form_Paint>},
+        {"FM_cal", EventKind::Unload, plain<Form_Unload>},
+        {"FM_cal", EventKind::Help, plain<Form_Help>},
+        {"B_opt", EventKind::Click, plain<B_opt_Click>},
+        {"B_ok_options", EventKind::Click, plain<B_ok_options_Click>},
+        {"B_esc_options", EventKind::Click, plain<B_esc_options_Click>},
+        {"B_about", EventKind::Click, plain<B_about_Click>},
+        {"B_quit", EventKind::Click, plain<B_quit_Click>},
+        {"I_back", EventKind::Click, plain<I_back_Click>},
+        {"I_next", EventKind::Click, plain<I_next_Click>},
+        {"I_backYear", EventKind::Click, plain<I_backYear_Click>},
+        {"I_nextYear", EventKind::Click, plain<I_nextYear_Click>},
+        {"SV_month", EventKind::Change, plain<SV_month_Change>},
+        {"SV_month", EventKind::Scroll, plain<SV_month_Change>},
+        {"SV_year", EventKind::Change, plain<SV_year_Change>},
+        {"SV_year", EventKind::Scroll, plain<SV_year_Change>},
+        {"PC3D_number", EventKind::Click, PC3D_number_Click},
+        {"PC3D_hRV", EventKind::Click, PC3D_hRV_Click},
+        {"PC3D_color", EventKind::Click, PC3D_color_Click},
+        {"B_ok", EventKind::Click, plain<B_ok_Click>},
+        {"B_esc", EventKind::Click, plain<B_esc_Click>},
+        {"FM_cal", EventKind::Click, [](MainWindow&, int) {}},
+        {"P_year", EventKind::Click, [](MainWindow&, int) {}},
+    }};
+    return table;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Services s) : services(std::move(s)), model(MainWindowLayout()), store(services.profile, state) {}
+
+void MainWindow::handle(const ControlEvent& event) {
+    for (const Route& route : routes()) {
+        if (route.name == event.name && route.kind == event.kind) {
+            route.handler(*this, event.index);
+            return;
+        }
+    }
+}
+
+std::string MainWindow::helpFile() const {
+    std::string_view name = "Orbe_GB.HLP";
+    if (state.LanguageCode == LANG_FRENCH)
+        name = "Orbe_FR.HLP";
+    else if (state.LanguageCode == LANG_SPANISH)
+        name = "Orbe_SP.HLP";
+    return services.programDir + std::string(name);
+}
+
+} // namespace dayscape

@@ -1,0 +1,53 @@
+#pragma once
+// The main window FM_cal: it owns the state and the controls for the whole run and hands each user
+// event to its one handler.
+
+#include "appointments/AppointmentStore.h"
+#include "calendar/ViewContext.h"
+#include "core/ControlModel.h"
+#include "core/Events.h"
+#include "core/MainState.h"
+#include "platform/Clock.h"
+#include "platform/DesktopWallpaper.h"
+#include "platform/HelpViewer.h"
+#include "platform/Pictures.h"
+#include "platform/Profile.h"
+#include "platform/SystemInfo.h"
+#include "platform/WindowHost.h"
+#include "ui/DialogHost.h"
+
+#include <string>
+
+namespace dayscape {
+
+// The platform services, chosen in main() and faked in tests.
+struct Services {
+    ProfileService& profile;
+    const Clock& clock;
+    PictureLoader& pictures;
+    HelpViewer& help;
+    DesktopWallpaper& wallpaper;
+    const SystemInfo& system;
+    WindowHost& window;
+    DialogHost& dialogs;
+    std::string programDir; // where the help files are, ending in "/"
+    std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+};
+
+class MainWindow final : public EventSink {
+public:
+    explicit MainWindow(Services services);
+
+    void handle(const ControlEvent& event) override;
+
+    ViewContext view() { return {model, state, store, services.clock}; }
+    // Full name of the help file of the run's language.
+    std::string helpFile() const;
+
+    Services services;
+    ControlModel model;
+    MainState state;
+    AppointmentStore store;
+};
+
+} // namespace dayscape

@@ -1,0 +1,96 @@
+#include "support/Fakes.h"
+
+#include "core/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace dayscape::test {
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string fullName(const std::string& dir, const std::string& file) {
+    return file.find('/') == std::string::npos ? dir + file : file;
+}
+
+} // namespace
+
+std::string MemoryProfile::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
+                                       int readSize, const std::string& file) const {
+    std::string result(fallback);
+    if (auto f = files.find(lower(fullName(dir, file))); f != files.end()) {
+        if (auto s = f->second.find(lower(section)); s != f->second.end()) {
+            if (auto k = s->second.find(lower(key)); k != s->second.end())
+                result = k->second;
+        }
+    }
+    return utf8::left(result, static_cast<std::size_t>(std::max(0, readSize - 1)));
+}
+
+bool MemoryProfile::writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                                 const std::string& file) {
+    writes.push_back(fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key) + "=" +
+                     std::string(value));
+    if (failWrites)
+        return false;
+    files[lower(fullName(dir, file))][lower(section)][lower(key)] = std::string(value);
+    return true;
+}
+
+std::string MemoryProfile::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                                      int readSize) const {
+    return readPrivate(section, key, fallback, readSize, dir + "WIN.INI");
+}
+
+bool MemoryProfile::has(const std::string& file, std::string_view section, std::string_view key) const {
+    auto f = files.find(lower(fullName(dir, file)));
+    if (f == files.end())
+        return false;
+    auto s = f->second.find(lower(section));
+    return s != f->second.end() && s->second.count(lower(key)) > 0;
+}
+
+std::string MemoryProfile::value(const std::string& file, std::string_view section, std::string_view key) const {
+    return readPrivate(section, key, "", 1 << 30, file);
+}
+
+TempDir::TempDir() {
+    std::random_device random;
+    auto base = std::filesystem::temp_directory_path();
+    do {
+        m_path = base / ("dayscape-test-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(m_path));
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; give the rights back before removing.
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string TempDir::write(const std::string& name, std::string_view bytes) const {
+    auto file = m_path / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(m_path / name, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+} // namespace dayscape::test

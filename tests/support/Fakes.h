@@ -1,0 +1,141 @@
+#pragma once
+// Fixed answers for the platform services, shared by the tests of every folder.
+
+#include "platform/Clock.h"
+#include "platform/DesktopWallpaper.h"
+#include "platform/HelpViewer.h"
+#include "platform/Pictures.h"
+#include "platform/Profile.h"
+#include "platform/SystemInfo.h"
+#include "platform/WindowHost.h"
+#include "ui/DialogHost.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dayscape::test {
+
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(Date date = {1995, 3, 7}) : date(date) {}
+    Date today() const override { return date; }
+    Date date;
+};
+
+// Profiles kept in memory: file -> section -> key -> value, names compared without case. Enough for
+// logic tests; the real INI service has its own tests.
+class MemoryProfile final : public ProfileService {
+public:
+    explicit MemoryProfile(std::string windowsDir = "/config/") : dir(std::move(windowsDir)) {}
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
+                            const std::string& file) const override;
+    bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& file) override;
+    std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                           int readSize) const override;
+    std::string windowsDirectory() const override { return dir; }
+
+    // Full name of a file of the configuration folder, as the program names it.
+    std::string path(const std::string& name) const { return dir + name; }
+    bool has(const std::string& file, std::string_view section, std::string_view key) const;
+    std::string value(const std::string& file, std::string_view section, std::string_view key) const;
+
+    std::string dir;
+    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> files; // lower-cased names
+    std::vector<std::string> writes; // "file|section|key=value", in order
+    bool failWrites = false;
+};
+
+class FakeHelpViewer final : public HelpViewer {
+public:
+    void show(const std::string& file) override { calls.push_back("show " + file); }
+    void quit(const std::string& file) override { calls.push_back("quit " + file); }
+    std::vector<std::string> calls;
+};
+
+// Knows a set of readable picture files; everything else is unreadable.
+class FakePictureLoader final : public PictureLoader {
+public:
+    bool load(const std::string& path, int, int) override {
+        tried.push_back(path);
+        return readable.count(path) > 0;
+    }
+    std::set<std::string> readable;
+    std::vector<std::string> tried;
+};
+
+class FakeWallpaper final : public DesktopWallpaper {
+public:
+    bool set(const std::string& path) override {
+        paths.push_back(path);
+        return result;
+    }
+    std::vector<std::string> paths;
+    bool result = true;
+};
+
+class FakeSystemInfo final : public SystemInfo {
+public:
+    SystemReadings read() const override { return readings; }
+    SystemReadings readings{WF_CPU486 | WF_ENHANCED | WF_80x87, 72, 65, 12345678};
+};
+
+class FakeWindowHost final : public WindowHost {
+public:
+    TwipsRect screen() const override { return screenArea; }
+    std::vector<TwipsRect> screens() const override { return {screenArea}; }
+    TwipsRect frame() const override { return frameArea; }
+    void moveTo(int left, int top) override {
+        frameArea.left = left;
+        frameArea.top = top;
+        calls.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+    }
+    void processPendingEvents() override { calls.push_back("events"); }
+    bool captureClientArea(const std::string& path) override {
+        calls.push_back("capture " + path);
+        return true;
+    }
+    void endProgram() override {
+        ended = true;
+        calls.push_back("end");
+    }
+    TwipsRect screenArea{0, 0, 1920 * 15, 1080 * 15};
+    TwipsRect frameArea{0, 0, 8400, 6500};
+    std::vector<std::string> calls;
+    bool ended = false;
+};
+
+class FakeDialogHost final : public DialogHost {
+public:
+    void runModal(ControlModel& dialog, EventSink&) override {
+        ++shown;
+        lastTitle = dialog.form()->caption;
+    }
+    void close() override { ++closed; }
+    int shown = 0;
+    int closed = 0;
+    std::string lastTitle;
+};
+
+// A fresh folder under the system's temporary folder, removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    // The folder with a trailing "/".
+    std::string str() const { return m_path.string() + "/"; }
+    // Writes a file of the given bytes; returns its full name.
+    std::string write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace dayscape::test
