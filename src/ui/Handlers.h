@@ -12,6 +12,8 @@ void Form_Help(MainWindow& window);
 // Quit and the other ways of closing.
 void B_quit_Click(MainWindow& window);
 void Form_Unload(MainWindow& window);
+// Exports the wallpaper as the quit command would, without writing the quit's settings or ending.
+void RefreshWallpaper(MainWindow& window);
 // Navigation.
 void I_back_Click(MainWindow& window);
 void I_next_Click(MainWindow& window);
