@@ -9,5 +9,6 @@ void PC3D_hRV_Click(MainWindow&, int) {}
 void PC3D_color_Click(MainWindow&, int) {}
 void B_ok_Click(MainWindow&) {}
 void B_esc_Click(MainWindow&) {}
+void T_rv_Change(MainWindow&) {}
 
 } // namespace dayscape

@@ -33,5 +33,7 @@ void PC3D_hRV_Click(MainWindow& window, int index);
 void PC3D_color_Click(MainWindow& window, int index);
 void B_ok_Click(MainWindow& window);
 void B_esc_Click(MainWindow& window);
+// The note field's text changed by typing.
+void T_rv_Change(MainWindow& window);
 
 } // namespace dayscape
