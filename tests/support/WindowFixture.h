@@ -1,0 +1,36 @@
+#pragma once
+// A main window on fake services, for tests of the handlers.
+
+#include "support/Fakes.h"
+#include "ui/MainWindow.h"
+
+namespace dayscape::test {
+
+struct WindowFixture {
+    MemoryProfile profile{"/config/"};
+    FakeClock clock{{1995, 3, 7}};
+    FakePictureLoader pictures;
+    FakeHelpViewer help;
+    FakeWallpaper wallpaper;
+    FakeSystemInfo system;
+    FakeWindowHost host;
+    FakeDialogHost dialogs;
+    MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+
+    ControlModel& model() { return window.model; }
+    MainState& state() { return window.state; }
+    const Control& control(std::string_view name, int index = -1) { return window.model.get(name, index); }
+    void send(std::string_view name, EventKind kind, int index = -1) {
+        window.handle(ControlEvent{std::string(name), index, kind});
+    }
+    void click(std::string_view name, int index = -1) { send(name, EventKind::Click, index); }
+    void load() { send("FM_cal", EventKind::Load); }
+    void paint() { send("FM_cal", EventKind::Paint); }
+    // A setting of the "Pavonet Dayscape" section in Orbe.INI, as the user left it.
+    void setting(std::string_view key, std::string_view value) {
+        profile.writePrivate("Pavonet Dayscape", key, value, "Orbe.INI");
+        profile.writes.clear();
+    }
+};
+
+} // namespace dayscape::test
