@@ -88,6 +88,8 @@ struct Control {
     bool stretch;
     Align align;
     bool border;
+    // Scroll bars hold their position in value; option buttons and check boxes hold -1 when on and
+    // 0 when off.
     int minimum, maximum, value, largeChange;
     std::string text; // text box content, UTF-8
     int selStart = 0, selLength = 0; // in characters (code points); setText resets both to 0
