@@ -1,0 +1,112 @@
+#include "core/Language.h"
+
+#include "core/Settings.h"
+#include "core/Types.h"
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace dayscape {
+
+namespace {
+
+constexpr std::array<CaptionChange, 8> French{{
+    {"GB3D_change", -1, "&Changement de Mois et d'Année"},
+    {"Ch3D_WallPaper", -1, "Utiliser comme &Papier Peint"},
+    {"S_Month", -1, "Mois"},
+    {"S_year", -1, "Année"},
+    {"GB3D_mode", -1, "Mode"},
+    {"RB3D_mode", 0, "Hebdomadaire"},
+    {"RB3D_mode", 1, "Mensuel"},
+    {"RB3D_mode", 2, "Annuel"},
+}};
+
+constexpr std::array<CaptionChange, 8> Spanish{{
+    {"GB3D_change", -1, "&Cambiar de Mes y de Año"},
+    {"Ch3D_WallPaper", -1, "Utilizar como Papel &Tapiz"},
+    {"S_Month", -1, "Mes"},
+    {"S_year", -1, "Año"},
+    {"GB3D_mode", -1, "Modo"},
+    {"RB3D_mode", 0, "Semanal"},
+    {"RB3D_mode", 1, "Mensual"},
+    {"RB3D_mode", 2, "Anual"},
+}};
+
+// Calling codes of the territories a locale names most often.
+constexpr std::array<std::pair<std::string_view, int>, 66> CallingCodes{{
+    {"AE", 971}, {"AR", 54},  {"AT", 43},  {"AU", 61},  {"BE", 32},  {"BG", 359}, {"BR", 55},  {"BY", 375},
+    {"CA", 1},   {"CH", 41},  {"CL", 56},  {"CN", 86},  {"CO", 57},  {"CZ", 420}, {"DE", 49},  {"DK", 45},
+    {"DZ", 213}, {"EE", 372}, {"EG", 20},  {"ES", 34},  {"FI", 358}, {"FR", 33},  {"GB", 44},  {"GR", 30},
+    {"HK", 852}, {"HR", 385}, {"HU", 36},  {"ID", 62},  {"IE", 353}, {"IL", 972}, {"IN", 91},  {"IS", 354},
+    {"IT", 39},  {"JP", 81},  {"KR", 82},  {"LT", 370}, {"LU", 352}, {"LV", 371}, {"MA", 212}, {"MX", 52},
+    {"MY", 60},  {"NG", 234}, {"NL", 31},  {"NO", 47},  {"NZ", 64},  {"PE", 51},  {"PH", 63},  {"PK", 92},
+    {"PL", 48},  {"PT", 351}, {"RO", 40},  {"RS", 381}, {"RU", 7},   {"SA", 966}, {"SE", 46},  {"SG", 65},
+    {"SI", 386}, {"SK", 421}, {"TH", 66},  {"TN", 216}, {"TR", 90},  {"TW", 886}, {"UA", 380}, {"US", 1},
+    {"VE", 58},  {"VN", 84},
+}};
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+} // namespace
+
+int GetLanguageCode(const ProfileService& profile) {
+    const std::string country = upper(ReadSetting(profile, std::string(ShortName) + ".INI", Setting::Country));
+    if (country == "FR")
+        return LANG_FRENCH;
+    if (country == "SP")
+        return LANG_SPANISH;
+    if (!country.empty())
+        return LANG_ENGLISH;
+    if (!profile.systemProfileExists())
+        return LanguageCodeFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return NumberAtStart(profile.readSystem("intl", "iCountry", "", 3));
+}
+
+int LanguageCodeFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    std::string_view locale;
+    for (const char* candidate : {lcAll, lcMessages, lang}) {
+        if (candidate && *candidate) {
+            locale = candidate;
+            break;
+        }
+    }
+    // language[_TERRITORY][.codeset][@modifier]
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const auto underscore = locale.find('_');
+    const std::string_view language = locale.substr(0, underscore);
+    if (language == "fr")
+        return LANG_FRENCH;
+    if (language == "es")
+        return LANG_SPANISH;
+    if (underscore != std::string_view::npos) {
+        const std::string territory = upper(locale.substr(underscore + 1));
+        for (const auto& [name, code] : CallingCodes) {
+            if (name == territory)
+                return code;
+        }
+    }
+    return LANG_ENGLISH;
+}
+
+std::string HelpFileName(int languageCode) {
+    const char* letters = languageCode == LANG_FRENCH ? "FR" : languageCode == LANG_SPANISH ? "SP" : "GB";
+    return std::string(ShortName) + "_" + letters + ".HLP";
+}
+
+std::span<const CaptionChange> LanguageCaptions(int languageCode) {
+    if (languageCode == LANG_FRENCH)
+        return French;
+    if (languageCode == LANG_SPANISH)
+        return Spanish;
+    return {};
+}
+
+} // namespace dayscape

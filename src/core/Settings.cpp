@@ -1,0 +1,95 @@
+#include "core/Settings.h"
+
+#include "core/Types.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+namespace dayscape {
+
+namespace {
+
+constexpr std::array<SettingInfo, 6> Table{{
+    {"Country", 30, ""},
+    {"ImageDir", 255, ""},
+    {"Mode", 30, "Monthly"},
+    {"UsingWallPaper", 30, "0"},
+    {"X", 30, "0"},
+    {"Y", 30, "0"},
+}};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+} // namespace
+
+const SettingInfo& InfoOf(Setting s) { return Table[static_cast<std::size_t>(s)]; }
+
+std::string ReadSetting(const ProfileService& p, const std::string& file, Setting s) {
+    const SettingInfo& info = InfoOf(s);
+    return p.readPrivate(SettingsSection, info.key, info.fallback, info.readSize, file);
+}
+
+bool WriteSetting(ProfileService& p, const std::string& file, Setting s, std::string_view value) {
+    return p.writePrivate(SettingsSection, InfoOf(s).key, value, file);
+}
+
+int NumberAtStart(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+
+    // The whole part saturates just past the range of int, so no text can overflow it.
+    constexpr std::int64_t Limit = std::int64_t{INT_MAX} + 2;
+    std::int64_t whole = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        whole = std::min(Limit, whole * 10 + (text[i] - '0'));
+        ++i;
+    }
+    // Rounding half to even, as a conversion of a fractional number to a whole one does.
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (i < text.size() && isDigit(text[i])) {
+            const int first = text[i++] - '0';
+            bool beyondHalf = false;
+            while (i < text.size() && isDigit(text[i]))
+                beyondHalf = beyondHalf || text[i++] != '0';
+            if (first > 5 || (first == 5 && (beyondHalf || whole % 2 == 1)))
+                whole = std::min(Limit, whole + 1);
+        }
+    }
+    const std::int64_t value = negative ? -whole : whole;
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+std::string ModeFromSetting(std::string_view text) {
+    std::string mode = upper(text);
+    if (mode == MODE_WEEKLY || mode == MODE_MONTHLY)
+        return mode;
+    return std::string(MODE_YEARLY);
+}
+
+int FlagFromSetting(std::string_view text) { return NumberAtStart(text) != 0 ? -1 : 0; }
+
+std::string NumberText(long value) { return std::to_string(value); }
+
+std::string SettingsDirFrom(std::string windowsDirectory) {
+    if (windowsDirectory.empty() || windowsDirectory.back() != '/')
+        windowsDirectory += '/';
+    return windowsDirectory;
+}
+
+} // namespace dayscape

@@ -1,0 +1,38 @@
+#pragma once
+// The settings section "Pavonet Dayscape" of Orbe.INI: its keys as one table, and how their texts
+// turn into the values the program holds.
+
+#include "platform/Profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace dayscape {
+
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, X, Y };
+
+struct SettingInfo {
+    std::string_view key;
+    int readSize; // a value reads at most readSize - 1 characters
+    std::string_view fallback;
+};
+
+const SettingInfo& InfoOf(Setting s);
+
+// The setting's text from the settings section of file, its default when the key is absent.
+std::string ReadSetting(const ProfileService& p, const std::string& file, Setting s);
+bool WriteSetting(ProfileService& p, const std::string& file, Setting s, std::string_view value);
+
+// The number the text starts with (blanks, a sign, digits, a decimal part rounded half to even),
+// 0 when it starts with none; held within the range of int.
+int NumberAtStart(std::string_view text);
+// "WEEKLY" or "MONTHLY" in any case are kept, upper-cased; every other text means "YEARLY".
+std::string ModeFromSetting(std::string_view text);
+// -1 (on) when the text starts with a nonzero number, else 0 (off).
+int FlagFromSetting(std::string_view text);
+// Decimal text without a leading blank, as numbers are written to the settings file.
+std::string NumberText(long value);
+// The settings folder from the Windows directory: "/" appended when missing.
+std::string SettingsDirFrom(std::string windowsDirectory);
+
+} // namespace dayscape

@@ -1,0 +1,158 @@
+#include "platform/IniFile.h"
+
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dayscape {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Names match without regard to case; folding ASCII letters is enough for the names in use.
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// A line break or NUL inside a written value would end the line early and let the rest of the value
+// be read as other keys or sections; such characters become blanks.
+std::string storable(std::string_view value) {
+    std::string out(value);
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return out;
+}
+
+} // namespace
+
+IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
+    const std::string_view all = m_bytes;
+    std::size_t pos = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    bool lineEndKnown = false;
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::size_t current = None;
+
+    while (pos < all.size()) {
+        // One line: up to CR LF, LF or CR, or to the end of the file.
+        std::size_t end = pos;
+        while (end < all.size() && all[end] != '\n' && all[end] != '\r')
+            ++end;
+        std::size_t next = end;
+        if (next < all.size())
+            next += (all[next] == '\r' && next + 1 < all.size() && all[next + 1] == '\n') ? 2 : 1;
+        if (!lineEndKnown && next > end) {
+            m_lineEnd = std::string(all.substr(end, next - end));
+            lineEndKnown = true;
+        }
+
+        const std::string_view raw = all.substr(pos, end - pos);
+        const std::string_view line = trimmed(raw);
+        const std::size_t lineBegin = pos + static_cast<std::size_t>(line.data() - raw.data());
+
+        if (line.starts_with('[')) {
+            std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos)
+                close = line.size();
+            auto [it, added] = m_sectionIndex.try_emplace(lowered(trimmed(line.substr(1, close - 1))),
+                                                          m_sections.size());
+            // A later section of a name already seen is ignored, keys and all.
+            current = added ? m_sections.size() : None;
+            if (added)
+                m_sections.push_back(Section{{}, end, next});
+        } else if (!line.starts_with(';')) {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string_view::npos && current != None) {
+                std::string_view value = trimmed(line.substr(equals + 1));
+                std::size_t valueBegin = lineBegin + (value.empty() ? line.size()
+                                                                    : static_cast<std::size_t>(value.data() -
+                                                                                               line.data()));
+                if (value.size() >= 2 && value.front() == value.back() &&
+                    (value.front() == '"' || value.front() == '\'')) {
+                    value = value.substr(1, value.size() - 2);
+                    ++valueBegin;
+                }
+                Section& in = m_sections[current];
+                in.keys.try_emplace(lowered(trimmed(line.substr(0, equals))), Key{valueBegin, valueBegin + value.size()});
+                in.lastLineEnd = end;
+                in.lastLineNext = next;
+            }
+        }
+        pos = next;
+    }
+}
+
+const IniFile::Key* IniFile::find(std::string_view section, std::string_view key) const {
+    auto s = m_sectionIndex.find(lowered(section));
+    if (s == m_sectionIndex.end())
+        return nullptr;
+    const auto& keys = m_sections[s->second].keys;
+    auto k = keys.find(lowered(key));
+    return k == keys.end() ? nullptr : &k->second;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    const Key* found = find(section, key);
+    if (!found)
+        return std::nullopt;
+    std::string_view raw = std::string_view(m_bytes).substr(found->valueBegin, found->valueEnd - found->valueBegin);
+    // Values are C strings to the programs that wrote them: a NUL ends the value.
+    raw = raw.substr(0, raw.find('\0'));
+    return utf8::isValid(raw) ? std::string(raw) : utf8::fromWindows1252(raw);
+}
+
+std::optional<std::string> IniFile::withValue(std::string_view section, std::string_view key,
+                                              std::string_view value) const {
+    const std::string text = storable(value);
+    if (const Key* found = find(section, key)) {
+        if (this->value(section, key) == text)
+            return std::nullopt;
+        std::string out;
+        out.reserve(m_bytes.size() + text.size());
+        out.append(m_bytes, 0, found->valueBegin);
+        out += text;
+        out.append(m_bytes, found->valueEnd);
+        return out;
+    }
+
+    const std::string line = std::string(key) + "=" + text;
+    if (auto s = m_sectionIndex.find(lowered(section)); s != m_sectionIndex.end()) {
+        const Section& target = m_sections[s->second];
+        std::string out;
+        out.reserve(m_bytes.size() + line.size() + m_lineEnd.size());
+        if (target.lastLineNext > target.lastLineEnd) {
+            out.append(m_bytes, 0, target.lastLineNext);
+            out += line + m_lineEnd;
+        } else {
+            // The last line of the file, without a line end of its own.
+            out.append(m_bytes, 0, target.lastLineEnd);
+            out += m_lineEnd + line;
+        }
+        out.append(m_bytes, target.lastLineNext);
+        return out;
+    }
+
+    std::string out = m_bytes;
+    const bool onlyMark = out == ByteOrderMark;
+    if (!out.empty() && !onlyMark && out.back() != '\n' && out.back() != '\r')
+        out += m_lineEnd;
+    out += "[" + std::string(section) + "]" + m_lineEnd + line + m_lineEnd;
+    return out;
+}
+
+} // namespace dayscape

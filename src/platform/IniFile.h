@@ -1,0 +1,51 @@
+#pragma once
+// The bytes of one INI file, parsed once into an index of its sections and keys, and the edit of one
+// key that changes no other byte of the file.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dayscape {
+
+class IniFile {
+public:
+    // Parses the bytes in one pass. Any bytes are accepted: lines that are neither a section header,
+    // a comment nor "key=value" are kept but mean nothing.
+    explicit IniFile(std::string bytes = {});
+
+    // The value of key in the first section of that name, quotes removed and turned into UTF-8 (text
+    // that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // The bytes of the file with key set to value (the key, and the section, added when absent).
+    // Nothing when the file already holds that value, so the caller need not write at all.
+    std::optional<std::string> withValue(std::string_view section, std::string_view key,
+                                         std::string_view value) const;
+
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    // Offsets into m_bytes.
+    struct Key {
+        std::size_t valueBegin; // the stored value, without its enclosing quotes
+        std::size_t valueEnd;
+    };
+    struct Section {
+        std::unordered_map<std::string, Key> keys; // lower-cased name -> first key of that name
+        std::size_t lastLineEnd;  // end of the header or of the last key line, before its line end
+        std::size_t lastLineNext; // start of the line after it
+    };
+
+    const Key* find(std::string_view section, std::string_view key) const;
+
+    std::string m_bytes;
+    std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, std::size_t> m_sectionIndex; // lower-cased name -> first section
+};
+
+} // namespace dayscape

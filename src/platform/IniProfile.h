@@ -1,0 +1,62 @@
+#pragma once
+// The profile service on real INI files in the configuration folder.
+//
+// Reads come from a parsed copy of each file, kept while the file's identity (inode, size, change
+// and modification times) stays the same, so a redraw's many reads cost one stat each. A write takes
+// an advisory lock beside the file, edits only the key's line and replaces the whole file atomically,
+// so a crash never leaves a half-written file and two running instances lose neither's keys.
+
+#include "platform/IniFile.h"
+#include "platform/Profile.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unordered_map>
+
+namespace dayscape {
+
+class IniProfileService final : public ProfileService {
+public:
+    // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
+    explicit IniProfileService(std::string configDirectory);
+
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
+                            int readSize, const std::string& file) const override;
+    bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& file) override;
+    std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                           int readSize) const override;
+    std::string windowsDirectory() const override { return m_dir; }
+    bool systemProfileExists() const override;
+
+private:
+    // What tells one version of a file from another without reading it.
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Stamp& other) const;
+    };
+    struct Cached {
+        Stamp stamp;
+        std::shared_ptr<const IniFile> file;
+    };
+    static Stamp stampOf(const struct stat& st);
+    enum class Load { Loaded, Missing, Failed };
+
+    std::string fullName(const std::string& file) const;
+    // The parsed file at path, from the cache while its stamp holds. Missing: no such file; Failed: the
+    // file is there but is no regular file or cannot be read (errno tells why).
+    Load load(const std::string& path, std::shared_ptr<const IniFile>& out) const;
+    bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
+
+    std::string m_dir;
+    mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
+};
+
+} // namespace dayscape
