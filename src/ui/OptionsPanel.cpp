@@ -1,11 +1,100 @@
+#include "calendar/DrawCal.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/Navigation.h"
+
+#include <array>
+#include <string_view>
 
 namespace dayscape {
 
-// FIXME: options panel not built yet.
-void B_opt_Click(MainWindow&) {}
-void B_ok_options_Click(MainWindow&) {}
-void B_esc_options_Click(MainWindow&) {}
+namespace {
+
+// Option buttons and check boxes hold -1 when on and 0 when off.
+constexpr int On = -1;
+constexpr int Off = 0;
+
+constexpr std::array<std::string_view, 3> modeOfButton{MODE_WEEKLY, MODE_MONTHLY, MODE_YEARLY};
+
+void selectModeButton(ControlModel& model, int selected) {
+    for (int i = 0; i < 3; ++i)
+        model("RB3D_mode", i).setValue(i == selected ? On : Off);
+}
+
+int selectedModeButton(const ControlModel& model) {
+    for (int i = 0; i < 2; ++i) {
+        if (model.get("RB3D_mode", i).value != Off)
+            return i;
+    }
+    return 2;
+}
+
+// The panel blocks the button bar and the two clickable views; the yearly frame stays usable so
+// its arrows still step through the years.
+void enableBehindPanel(ControlModel& model, bool enabled) {
+    model("GB3D_bar").setEnabled(enabled);
+    model("GB3D_cal").setEnabled(enabled);
+    model("GB3D_hebdo").setEnabled(enabled);
+}
+
+void closePanel(ControlModel& model) {
+    model("GB3D_options").setVisible(false);
+    enableBehindPanel(model, true);
+}
+
+void takeOverPeriod(MainWindow& window, int month, int year) {
+    MainState& s = window.state;
+    if (s.ViewMode == MODE_WEEKLY) {
+        // One clock reading, so month and year name the same day.
+        const Date today = window.services.clock.today();
+        s.ShownMonth = today.month;
+        s.ShownYear = today.year;
+        s.TodayMonth = s.ShownMonth;
+        s.TodayYear = s.ShownYear;
+    } else if (s.ViewMode == MODE_MONTHLY) {
+        s.ShownMonth = month;
+        s.ShownYear = year;
+        ShowMonthlyArrows(window.model, s.ShownMonth, s.ShownYear);
+    } else {
+        s.ShownYear = year;
+        ShowYearlyArrows(window.model, s.ShownYear);
+    }
+}
+
+} // namespace
+
+void B_opt_Click(MainWindow& window) {
+    MainState& s = window.state;
+    ControlModel& model = window.model;
+    s.ModeBeforeOptions = s.ViewMode;
+    selectModeButton(model, s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2);
+    // The text panels show the values even when a scroll bar already held them.
+    model("SV_month").setValue(s.ShownMonth);
+    SV_month_Change(window);
+    model("SV_year").setValue(s.ShownYear);
+    SV_year_Change(window);
+    model("Ch3D_WallPaper").setValue(s.UsingWallPaper == -1 ? On : Off);
+    model("GB3D_options").setVisible(true);
+    enableBehindPanel(model, false);
+}
+
+void B_ok_options_Click(MainWindow& window) {
+    MainState& s = window.state;
+    ControlModel& model = window.model;
+    s.ViewMode = std::string(modeOfButton[static_cast<std::size_t>(selectedModeButton(model))]);
+    s.UsingWallPaper = model.get("Ch3D_WallPaper").value != Off ? -1 : 0;
+
+    const int month = model.get("SV_month").value;
+    const int year = model.get("SV_year").value;
+    if (month != s.ShownMonth || year != s.ShownYear || s.ViewMode != s.ModeBeforeOptions) {
+        takeOverPeriod(window, month, year);
+        ViewContext view = window.view();
+        ClearCal(view);
+        DrawCal(view, s.ShownMonth, s.ShownYear);
+    }
+    closePanel(model);
+}
+
+void B_esc_options_Click(MainWindow& window) { closePanel(window.model); }
 
 } // namespace dayscape

@@ -1,11 +1,86 @@
+#include "calendar/DrawCal.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "desktop/Background.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowPlacement.h"
 
 namespace dayscape {
 
-// FIXME: start-up sequence not built yet.
-void Form_Load(MainWindow&) {}
-void Form_Paint(MainWindow&) {}
-void Form_Help(MainWindow&) {}
+namespace {
+
+void setLanguageCaptions(MainWindow& window) {
+    for (const CaptionChange& change : LanguageCaptions(window.state.LanguageCode))
+        window.model(change.control, change.index).setCaption(std::string(change.caption));
+}
+
+void takePictureDirectory(MainWindow& window) {
+    MainState& state = window.state;
+    std::string dir = ReadSetting(window.services.profile, state.settingsFile(), Setting::ImageDir);
+    if (dir.empty()) {
+        state.ImageDir = state.SettingsDir;
+        WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir);
+    } else {
+        state.ImageDir = dir.back() == '/' ? dir : dir + "/";
+    }
+}
+
+void takeDates(MainWindow& window) {
+    // One reading of the clock, so the four values always name the same day.
+    const Date today = window.services.clock.today();
+    MainState& state = window.state;
+    state.ShownMonth = today.month;
+    state.ShownYear = today.year;
+    state.TodayYear = state.ShownYear;
+    state.TodayMonth = state.ShownMonth;
+    state.TodayDay = today.day;
+}
+
+void placeWindow(MainWindow& window) {
+    const ProfileService& profile = window.services.profile;
+    const std::string file = window.state.settingsFile();
+    const int x = NumberAtStart(ReadSetting(profile, file, Setting::X));
+    const int y = NumberAtStart(ReadSetting(profile, file, Setting::Y));
+    const TwipsRect frame = window.services.window.frame();
+    const TwipsRect place = StartPosition(x, y, frame.width, frame.height, window.services.window.screen(),
+                                          window.services.window.screens());
+    window.services.window.moveTo(place.left, place.top);
+}
+
+} // namespace
+
+void Form_Load(MainWindow& window) {
+    MainState& state = window.state;
+    ProfileService& profile = window.services.profile;
+
+    state.LanguageCode = GetLanguageCode(profile);
+    state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
+    // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
+    setLanguageCaptions(window);
+    takePictureDirectory(window);
+    PickBackground(window.model, window.services.pictures, state.ImageDir);
+    state.SelectedCell = -1;
+    state.RvColorIndex = 0;
+    takeDates(window);
+
+    state.ViewMode = ModeFromSetting(ReadSetting(profile, state.settingsFile(), Setting::Mode));
+    if (state.ViewMode != MODE_YEARLY) {
+        ViewContext view = window.view();
+        DrawCal(view, state.ShownMonth, state.ShownYear);
+    }
+    state.UsingWallPaper = FlagFromSetting(ReadSetting(profile, state.settingsFile(), Setting::UsingWallPaper));
+    placeWindow(window);
+}
+
+// The yearly view is text drawn on a picture, so every repaint draws it again.
+void Form_Paint(MainWindow& window) {
+    if (window.state.ViewMode == MODE_YEARLY) {
+        ViewContext view = window.view();
+        DrawCal(view, window.state.ShownMonth, window.state.ShownYear);
+    }
+}
+
+void Form_Help(MainWindow& window) { window.services.help.show(window.helpFile()); }
 
 } // namespace dayscape

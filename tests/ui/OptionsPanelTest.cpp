@@ -1,0 +1,143 @@
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace dayscape;
+using namespace dayscape::test;
+
+namespace {
+
+struct Options : WindowFixture {
+    void start(const char* mode, int month, int year) {
+        setting("Mode", mode);
+        load();
+        paint();
+        if (state().ShownMonth != month || state().ShownYear != year) {
+            state().ShownMonth = month;
+            state().ShownYear = year;
+            ViewContext v = window.view();
+            ClearCal(v);
+            DrawCal(v, month, year);
+        }
+        model().subscribe([this](ControlId id, Property) { changed.insert(model().get(id).name); });
+    }
+    void chooseMode(int button) {
+        for (int i = 0; i < 3; ++i)
+            model()("RB3D_mode", i).setValue(i == button ? -1 : 0);
+    }
+    bool redrawn() const { return changed.count("FM_cal") > 0; }
+    std::set<std::string> changed;
+};
+
+} // namespace
+
+TEST_F(Options, OpeningShowsTheCurrentChoicesAndBlocksTheWindow) {
+    start("MONTHLY", 1, 1900);
+    click("B_opt");
+    EXPECT_TRUE(control("GB3D_options").visible);
+    EXPECT_TRUE(control("GB3D_Orbe").visible);
+    EXPECT_EQ(control("RB3D_mode", 1).value, -1);
+    EXPECT_EQ(control("RB3D_mode", 0).value, 0);
+    EXPECT_EQ(control("T_month").caption, "January");
+    EXPECT_EQ(control("T_year").caption, "1900");
+    for (const char* frame : {"GB3D_bar", "GB3D_cal", "GB3D_hebdo"})
+        EXPECT_FALSE(control(frame).enabled) << frame;
+    EXPECT_TRUE(control("GB3D_year").enabled);
+    EXPECT_FALSE(model().isEffectivelyEnabled(model().id("B_quit")));
+}
+
+TEST_F(Options, ConfirmingUntouchedOnlyTakesTheWallpaperFlag) {
+    start("MONTHLY", 3, 1995);
+    click("B_opt");
+    model()("Ch3D_WallPaper").setValue(-1);
+    changed.clear();
+    click("B_ok_options");
+    EXPECT_FALSE(redrawn());
+    EXPECT_EQ(state().UsingWallPaper, -1);
+    EXPECT_FALSE(control("GB3D_options").visible);
+    EXPECT_TRUE(control("GB3D_bar").enabled);
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(Options, CancelChangesNothing) {
+    start("MONTHLY", 3, 1995);
+    click("B_opt");
+    model()("Ch3D_WallPaper").setValue(-1);
+    chooseMode(2);
+    model()("SV_year").setValue(2001);
+    changed.clear();
+    click("B_esc_options");
+    EXPECT_FALSE(redrawn());
+    EXPECT_EQ(state().UsingWallPaper, 0);
+    EXPECT_EQ(state().ViewMode, "MONTHLY");
+    EXPECT_EQ(state().ShownYear, 1995);
+    EXPECT_TRUE(control("GB3D_cal").enabled);
+}
+
+TEST_F(Options, WeeklyModeIgnoresTheScrollBarsAndShowsTheCurrentWeek) {
+    start("WEEKLY", 3, 1995);
+    click("B_opt");
+    model()("SV_month").setValue(8);
+    changed.clear();
+    click("B_ok_options");
+    EXPECT_TRUE(redrawn());
+    EXPECT_EQ(state().ShownMonth, 3);
+    EXPECT_EQ(control("PC3D_hMonth").caption, "March");
+}
+
+TEST_F(Options, YearlyTakesOnlyTheYearAndMonthlyLaterKeepsTheMonth) {
+    start("MONTHLY", 6, 1995);
+    click("B_opt");
+    chooseMode(2);
+    model()("SV_year").setValue(2001);
+    click("B_ok_options");
+    EXPECT_EQ(state().ViewMode, "YEARLY");
+    EXPECT_EQ(state().ShownYear, 2001);
+    EXPECT_EQ(state().ShownMonth, 6);
+    EXPECT_TRUE(control("GB3D_year").visible);
+
+    click("B_opt");
+    chooseMode(1);
+    click("B_ok_options");
+    EXPECT_EQ(std::make_pair(state().ShownMonth, state().ShownYear), std::make_pair(6, 2001));
+    EXPECT_EQ(control("PC3D_month").caption, "June");
+}
+
+TEST_F(Options, ConfirmingReestablishesTheArrowRule) {
+    struct Case {
+        int mode, month, year;
+        bool back, next;
+    } cases[] = {
+        {1, 1, 1900, false, true}, {1, 12, 9999, true, false}, {2, 1, 1900, false, true},
+        {2, 1, 9999, true, false}, {2, 1, 1901, true, true},
+    };
+    for (const Case& c : cases) {
+        Options f;
+        f.start("MONTHLY", 3, 1995);
+        f.click("B_opt");
+        f.chooseMode(c.mode);
+        f.model()("SV_month").setValue(c.month);
+        f.model()("SV_year").setValue(c.year);
+        f.click("B_ok_options");
+        const char* back = c.mode == 1 ? "I_back" : "I_backYear";
+        const char* next = c.mode == 1 ? "I_next" : "I_nextYear";
+        EXPECT_EQ(f.control(back).visible, c.back) << c.mode << " " << c.month << "/" << c.year;
+        EXPECT_EQ(f.control(next).visible, c.next) << c.mode << " " << c.month << "/" << c.year;
+    }
+}
+
+TEST_F(Options, YearArrowsWorkWhileThePanelIsOpen) {
+    start("YEARLY", 3, 1995);
+    click("B_opt");
+    click("I_nextYear");
+    EXPECT_EQ(state().ShownYear, 1996);
+    click("B_ok_options"); // the scroll bar still says 1995
+    EXPECT_EQ(state().ShownYear, 1995);
+
+    click("B_opt");
+    click("I_nextYear");
+    click("B_esc_options");
+    EXPECT_EQ(state().ShownYear, 1996);
+}
