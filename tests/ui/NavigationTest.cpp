@@ -7,7 +7,7 @@ using namespace dayscape::test;
 
 namespace {
 
-struct Navigation : WindowFixture {
+struct Navigation : ::testing::Test, WindowFixture {
     void start(const char* mode, int month, int year) {
         setting("Mode", mode);
         load();

@@ -9,7 +9,7 @@ using namespace dayscape::test;
 
 namespace {
 
-struct Options : WindowFixture {
+struct OptionsWindow : WindowFixture {
     void start(const char* mode, int month, int year) {
         setting("Mode", mode);
         load();
@@ -30,6 +30,8 @@ struct Options : WindowFixture {
     bool redrawn() const { return changed.count("FM_cal") > 0; }
     std::set<std::string> changed;
 };
+
+struct Options : ::testing::Test, OptionsWindow {};
 
 } // namespace
 
@@ -114,7 +116,7 @@ TEST_F(Options, ConfirmingReestablishesTheArrowRule) {
         {2, 1, 9999, true, false}, {2, 1, 1901, true, true},
     };
     for (const Case& c : cases) {
-        Options f;
+        OptionsWindow f;
         f.start("MONTHLY", 3, 1995);
         f.click("B_opt");
         f.chooseMode(c.mode);
