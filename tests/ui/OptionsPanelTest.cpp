@@ -1,3 +1,4 @@
+#include "calendar/DrawCal.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>
