@@ -13,7 +13,7 @@ namespace dayscape {
 // The colour index and note of an entry as every reader takes them apart.
 struct AppointmentEntry {
     int colourIndex = 0; // digit value of the first character, 0 when it is not a digit
-    std::string note;    // from the third character on
+    std::string note;    // from the third character on, unescaped when the separator marks it escaped
 };
 AppointmentEntry ParseAppointment(std::string_view entry);
 
@@ -25,7 +25,8 @@ public:
     static std::string AppointmentKey(int year, int month, int day);
     // The entry text ("" when there is none), at most 254 characters.
     std::string ReadAppointment(int year, int month, int day) const;
-    // Returns false when the write failed.
+    // Writes colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line
+    // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
 
 private:

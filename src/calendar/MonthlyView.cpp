@@ -1,0 +1,53 @@
+#include "calendar/Dates.h"
+#include "calendar/Names.h"
+#include "calendar/Views.h"
+
+namespace dayscape::views {
+
+namespace {
+
+constexpr int CellCount = 42;
+
+Colour columnColour(int column) { return IsWeekendColumn(column) ? colours::Weekend : colours::Weekday; }
+
+} // namespace
+
+void DrawMonthly(ViewContext& view, int month, int year) {
+    ControlModel& model = view.model;
+    MainState& state = view.state;
+    showOnlyFrame(model, "GB3D_cal");
+    setCaption(model("PC3D_month"), GetMonth(state.LanguageCode, month, 10));
+    setCaption(model("PC3D_NumMonth"), numberText(month));
+    const int headerLength = state.LanguageCode == LANG_SPANISH ? 2 : 3;
+    for (int k = 1; k <= 7; ++k)
+        setCaption(model("PC3D_day", k), GetDay(state.LanguageCode, k, headerLength));
+
+    state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
+    for (int d = 1; d <= 31; ++d) {
+        ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
+        if (d <= 28 || DayExists(year, month, d)) {
+            setCaption(cell, std::to_string(d));
+            setVisible(cell, true);
+        }
+        // Every one of the 31 days is read, also those the month lacks; their cells stay hidden.
+        const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
+        state.RvColorIndex = entry.empty() ? 0 : ParseAppointment(entry).colourIndex;
+        setBackColour(cell, GetColor(state.RvColorIndex));
+    }
+
+    if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
+        setTextColour(model("PC3D_number", state.FirstDayCol + state.TodayDay - 1), colours::Today);
+}
+
+void ClearMonthly(ViewContext& view) {
+    ControlModel& model = view.model;
+    for (int k = 1; k <= 7; ++k)
+        setTextColour(model("PC3D_day", k), columnColour(ColumnOfWeekday(k)));
+    for (int k = 0; k < CellCount; ++k) {
+        ControlRef cell = model("PC3D_number", k);
+        setVisible(cell, false);
+        setTextColour(cell, columnColour(k % 7));
+    }
+}
+
+} // namespace dayscape::views

@@ -1,0 +1,48 @@
+#include "calendar/Dates.h"
+#include "calendar/Names.h"
+#include "calendar/Views.h"
+
+namespace dayscape::views {
+
+void DrawWeekly(ViewContext& view, int month, Date today) {
+    ControlModel& model = view.model;
+    MainState& state = view.state;
+    showOnlyFrame(model, "GB3D_hebdo");
+    setCaption(model("PC3D_hMonth"), GetMonth(state.LanguageCode, month, 10));
+    setCaption(model("PC3D_hNumMonth"), numberText(month));
+    setCaption(model("PC3D_NumWeek"), std::to_string(WeekNumber(today.year, today.month, today.day)));
+    for (int k = 1; k <= 7; ++k)
+        setCaption(model("PC3D_hDay", k), GetDay(state.LanguageCode, k, 10));
+
+    const int todayWeekday = WeekdayOf(today.year, today.month, today.day);
+    state.FirstDayCol = ColumnOfWeekday(todayWeekday);
+    for (int row = 0; row < 7; ++row) {
+        ControlRef name = model("PC3D_hDay", WeekdayOfColumn(row));
+        ControlRef number = model("PC3D_hNum", row);
+        ControlRef note = model("PC3D_hRV", row);
+        // Today's row is black; the others go back to their colours, as today moves at midnight.
+        const Colour colour = row == state.FirstDayCol ? colours::Today
+                              : IsWeekendColumn(row)   ? colours::Weekend
+                                                       : colours::Weekday;
+        setTextColour(name, colour);
+        setTextColour(number, colour);
+
+        // The week never crosses into the previous or the next month: such rows stay empty.
+        const int d = state.TodayDay - state.FirstDayCol + row;
+        const bool shown = DayExists(state.ShownYear, state.ShownMonth, d);
+        if (shown) {
+            setCaption(number, std::to_string(d));
+            const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
+            // A row without an entry is blanked rather than left as it was: after midnight the row
+            // may hold another day than at the last drawing.
+            const AppointmentEntry parsed = ParseAppointment(entry);
+            setBackColour(note, entry.empty() ? colours::LightGrey : GetColor(parsed.colourIndex));
+            setCaption(note, parsed.note);
+        }
+        setVisible(name, shown);
+        setVisible(number, shown);
+        setVisible(note, shown);
+    }
+}
+
+} // namespace dayscape::views
