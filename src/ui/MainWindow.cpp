@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "core/Language.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindowLayout.h"
 
@@ -71,12 +72,7 @@ void MainWindow::handle(const ControlEvent& event) {
 }
 
 std::string MainWindow::helpFile() const {
-    std::string_view name = "Orbe_GB.HLP";
-    if (state.LanguageCode == LANG_FRENCH)
-        name = "Orbe_FR.HLP";
-    else if (state.LanguageCode == LANG_SPANISH)
-        name = "Orbe_SP.HLP";
-    return services.programDir + std::string(name);
+    return services.programDir + HelpFileName(state.LanguageCode);
 }
 
 } // namespace dayscape

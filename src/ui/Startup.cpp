@@ -1,6 +1,4 @@
 #include "calendar/DrawCal.h"
-// FIXME: remove the guard once the settings and language modules have landed.
-#if __has_include("core/Settings.h") && __has_include("core/Language.h")
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "desktop/Background.h"
@@ -86,12 +84,3 @@ void Form_Paint(MainWindow& window) {
 void Form_Help(MainWindow& window) { window.services.help.show(window.helpFile()); }
 
 } // namespace dayscape
-#else
-#include "ui/Handlers.h"
-#include "ui/MainWindow.h"
-namespace dayscape {
-void Form_Load(MainWindow&) {}
-void Form_Paint(MainWindow&) {}
-void Form_Help(MainWindow&) {}
-} // namespace dayscape
-#endif
