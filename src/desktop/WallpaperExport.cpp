@@ -1,0 +1,66 @@
+#include "desktop/WallpaperExport.h"
+
+#include "core/Types.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace dayscape {
+
+namespace {
+
+// The picture frame then spans the calendar frames below it.
+constexpr int WallpaperFrameLeft = 120;
+constexpr int WallpaperFrameWidth = 8055;
+
+void hideArrows(ControlModel& model, const std::string& viewMode) {
+    if (viewMode == MODE_MONTHLY) {
+        model("I_back").setVisible(false);
+        model("I_next").setVisible(false);
+    } else if (viewMode == MODE_YEARLY) {
+        model("I_backYear").setVisible(false);
+        model("I_nextYear").setVisible(false);
+    }
+    // The weekly view has no arrows.
+}
+
+} // namespace
+
+std::string WallpaperBitmapPath(const std::string& dataDir) {
+    std::string path = dataDir;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + std::string(ShortName) + ".BMP";
+}
+
+void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
+                     DesktopWallpaper& wallpaper, const std::string& dataDir) {
+    model("I_cal").setVisible(false);
+    model("I_logo").setVisible(true);
+    hideArrows(model, state.ViewMode);
+    model("GB3D_Orbe").setLeft(WallpaperFrameLeft).setWidth(WallpaperFrameWidth);
+    model("GB3D_bar").setVisible(false);
+
+    // The capture renders the window as it stands, so the rearrangement must be painted first.
+    window.processPendingEvents();
+
+    const std::string bitmapPath = WallpaperBitmapPath(dataDir);
+    std::error_code ignored;
+    if (!dataDir.empty())
+        std::filesystem::create_directories(dataDir, ignored);
+    const bool captured = window.captureClientArea(bitmapPath);
+
+    // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
+    profile.writePrivate("Desktop", "TileWallPaper", " 0", state.SettingsDir + "WIN.INI");
+
+    if (!captured) {
+        // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
+        std::fprintf(stderr, "dayscape: could not save the wallpaper picture %s; the desktop is unchanged\n",
+                     bitmapPath.c_str());
+        return;
+    }
+    wallpaper.set(bitmapPath);
+}
+
+} // namespace dayscape

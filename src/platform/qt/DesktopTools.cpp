@@ -1,0 +1,138 @@
+#include "platform/qt/DesktopTools.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace dayscape {
+
+namespace {
+
+bool isExecutableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QString unicodeEscape(char16_t unit) { return QStringLiteral("\\u%1").arg(unsigned(unit), 4, 16, QLatin1Char('0')); }
+
+} // namespace
+
+QString FindTool(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    if (name.contains(QLatin1Char('/')))
+        return isExecutableFile(name) ? QFileInfo(name).absoluteFilePath() : QString();
+    const QStringList folders = qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        // Relative PATH entries would make the result depend on the working folder.
+        if (!folder.startsWith(QLatin1Char('/')))
+            continue;
+        const QString candidate = folder + QLatin1Char('/') + name;
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
+                   bool captureOutput) {
+    ToolResult result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!captureOutput)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(static_cast<int>(timeout.count())))
+        return result;
+    result.started = true;
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        result.timedOut = true;
+        process.kill();
+        process.waitForFinished(1000);
+        return result;
+    }
+    if (captureOutput)
+        result.output = process.readAllStandardOutput();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+qint64 StartDetachedTool(const QString& program, const QStringList& arguments) {
+    qint64 pid = 0;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!process.startDetached(&pid))
+        return 0;
+    return pid;
+}
+
+QStringList SplitCommandWords(const QString& commandLine) {
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (qsizetype i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == QLatin1Char('\'')) {
+            for (++i; i < commandLine.size() && commandLine[i] != QLatin1Char('\''); ++i)
+                word += commandLine[i];
+        } else if (c == QLatin1Char('"')) {
+            for (++i; i < commandLine.size() && commandLine[i] != QLatin1Char('"'); ++i) {
+                const bool escape = commandLine[i] == QLatin1Char('\\') && i + 1 < commandLine.size() &&
+                                    (commandLine[i + 1] == QLatin1Char('"') || commandLine[i + 1] == QLatin1Char('\\'));
+                if (escape)
+                    ++i;
+                word += commandLine[i];
+            }
+        } else if (c == QLatin1Char('\\') && i + 1 < commandLine.size()) {
+            word += commandLine[++i];
+        } else {
+            word += c;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
+}
+
+QString JsStringLiteral(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u'"' || unit == u'\\')
+            out += QLatin1Char('\\') + c;
+        else if (unit < 0x20 || unit >= 0x7f)
+            out += unicodeEscape(unit); // also U+2028 and U+2029, which end a line in JavaScript
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString GVariantStringLiteral(const QString& text) {
+    QString out = QStringLiteral("'");
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u'\'' || unit == u'\\')
+            out += QLatin1Char('\\') + c;
+        else if (unit < 0x20 || unit == 0x7f)
+            out += unicodeEscape(unit);
+        else
+            out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
+} // namespace dayscape

@@ -1,0 +1,47 @@
+#pragma once
+// Starting the desktop's own tools safely: always a program and an argument vector (never a shell),
+// found on PATH by this program itself, with a bounded wait so a stuck tool cannot hang the quit.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace dayscape {
+
+struct ToolResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    QByteArray output; // standard output, when asked for
+    bool ok() const { return started && !timedOut && exitCode == 0; }
+};
+
+// The absolute name of an executable file called name in a folder of PATH, "" when there is none.
+// A name holding a "/" is taken as it is when it names an executable file.
+QString FindTool(const QString& name);
+
+// Runs program with arguments and waits at most timeout; a tool still running then is killed. The
+// tool's standard error goes to ours; its standard output is kept when captureOutput is set.
+ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
+                   bool captureOutput = false);
+
+// Starts a tool that keeps running (a wallpaper daemon) in its own session; returns its process id,
+// 0 when it could not be started.
+qint64 StartDetachedTool(const QString& program, const QStringList& arguments);
+
+// Splits a command line into words without a shell: blanks and tabs separate words; single quotes
+// keep everything up to the next single quote; double quotes keep everything up to the next double
+// quote, where \" and \\ stand for " and \; outside quotes \ keeps the next character. No variable,
+// "~" or wildcard expansion. An unclosed quote runs to the end of the text.
+QStringList SplitCommandWords(const QString& commandLine);
+
+// A JavaScript string literal in double quotes, pure ASCII: quotes, backslashes, control and
+// non-ASCII characters escaped, so any text stays data inside a script.
+QString JsStringLiteral(const QString& text);
+
+// A GVariant text-format string literal in single quotes, as gsettings parses its value argument.
+QString GVariantStringLiteral(const QString& text);
+
+} // namespace dayscape

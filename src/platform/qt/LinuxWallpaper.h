@@ -1,0 +1,59 @@
+#pragma once
+// The desktop wallpaper on Linux desktops: records the bitmap in WIN.INI as the Windows call did, then
+// hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
+// xfconf-query, pcmanfm-qt, swaybg, feh, xwallpaper), or to a command the user names.
+
+#include "platform/DesktopWallpaper.h"
+#include "platform/Profile.h"
+
+#include <QString>
+
+#include <chrono>
+#include <string>
+
+namespace dayscape {
+
+enum class DesktopFamily {
+    Gnome,    // GNOME, Ubuntu, Budgie, Unity, Pantheon: org.gnome.desktop.background
+    Cinnamon, // org.cinnamon.desktop.background
+    Mate,     // org.mate.background
+    Plasma,   // KDE Plasma's shell script interface
+    Xfce,     // xfconf, channel xfce4-desktop
+    Lxqt,     // pcmanfm-qt
+    Other,    // a plain X11 session or a wlroots compositor
+};
+
+// The first known desktop of an XDG_CURRENT_DESKTOP value (a colon-separated list, any case).
+DesktopFamily DetectDesktop(const QString& currentDesktop);
+
+// The script that makes every Plasma desktop show the picture at pictureUri, centred. The URI enters
+// the script only as an escaped string literal.
+QString PlasmaWallpaperScript(const QString& pictureUri);
+
+class LinuxDesktopWallpaper final : public DesktopWallpaper {
+public:
+    // windowsDir: the configuration folder of WIN.INI and Orbe.INI, ending in "/". toolTimeout bounds
+    // the wait for each tool.
+    LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
+                          std::chrono::milliseconds toolTimeout = std::chrono::seconds(5));
+
+    // Also reports on standard error, in one line, when no way to set the wallpaper worked.
+    bool set(const std::string& bitmapPath) override;
+
+private:
+    bool runUserCommand(const QString& commandLine, const QString& bitmap);
+    bool setOn(DesktopFamily family, const QString& picture);
+    bool setGSettings(const QString& schema, const QString& pictureKey, const QString& pictureValue, bool darkToo);
+    bool setPlasma(const QString& picture);
+    bool setXfce(const QString& picture);
+    bool setLxqt(const QString& picture);
+    bool setOther(const QString& picture);
+    bool run(const QString& tool, const QStringList& arguments);
+
+    ProfileService& m_profile;
+    std::string m_windowsDir;
+    std::chrono::milliseconds m_timeout;
+    QString m_problem; // why the last attempt failed, for the one line on standard error
+};
+
+} // namespace dayscape
