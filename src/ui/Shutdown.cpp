@@ -1,8 +1,7 @@
+#include "core/Settings.h"
 #include "desktop/WallpaperExport.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
-
-#include <string>
 
 namespace dayscape {
 
@@ -13,11 +12,6 @@ void exportWallpaper(MainWindow& window) {
     ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
 }
 
-// Decimal digits with a leading minus sign and no blank, the form the start-up reads back.
-void writeSetting(MainWindow& window, std::string_view key, const std::string& value) {
-    window.services.profile.writePrivate(SettingsSection, key, value, window.state.settingsFile());
-}
-
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
@@ -25,12 +19,15 @@ void B_quit_Click(MainWindow& window) {
         exportWallpaper(window);
     window.services.help.quit(window.helpFile());
 
-    // Each key by its own write, so a failure of one leaves the others written.
+    // Each key by its own write, so a failure of one leaves the others written. The export moved only
+    // controls inside the window, so the frame is still where the user left it.
+    const std::string file = window.state.settingsFile();
     const TwipsRect frame = window.services.window.frame();
-    writeSetting(window, "UsingWallPaper", window.state.UsingWallPaper == -1 ? "-1" : "0");
-    writeSetting(window, "Mode", window.state.ViewMode);
-    writeSetting(window, "X", std::to_string(frame.left));
-    writeSetting(window, "Y", std::to_string(frame.top));
+    ProfileService& profile = window.services.profile;
+    WriteSetting(profile, file, Setting::UsingWallPaper, NumberText(window.state.UsingWallPaper == -1 ? -1 : 0));
+    WriteSetting(profile, file, Setting::Mode, window.state.ViewMode);
+    WriteSetting(profile, file, Setting::X, NumberText(frame.left));
+    WriteSetting(profile, file, Setting::Y, NumberText(frame.top));
 
     window.services.window.endProgram();
 }
