@@ -1,0 +1,96 @@
+// The cost of the views and the store on a settings file holding 100,000 appointments: one monthly
+// redraw (ClearCal then DrawCal, 31 reads of the store), one saved note, and for comparison the
+// redraw on an empty profile, which is the cost of the control lookups alone.
+
+#include "calendar/DrawCal.h"
+#include "platform/IniProfile.h"
+#include "support/Fakes.h"
+#include "ui/MainWindowLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace dayscape {
+namespace {
+
+std::string settingsWithManyNotes() {
+    std::string bytes = "[Pavonet Dayscape]\r\nMode=MONTHLY\r\n[Rendez Vous]\r\n";
+    char key[16];
+    for (int i = 0; i < 100'000; ++i) {
+        std::snprintf(key, sizeof key, "%04d%02d%02d", 1900 + i / 372, i / 31 % 12 + 1, i % 31 + 1);
+        bytes += key;
+        bytes += "=" + std::to_string(i % 5) + "/Dentist at ten, then lunch with Anne\r\n";
+    }
+    return bytes;
+}
+
+struct Window {
+    explicit Window(ProfileService& profile, const std::string& dir, std::string_view mode) : store(profile, state) {
+        state.SettingsDir = dir;
+        state.LanguageCode = 44;
+        state.ViewMode = std::string(mode);
+        state.ShownMonth = 3;
+        state.ShownYear = 1950;
+    }
+    void redraw() {
+        ClearCal(view);
+        DrawCal(view, state.ShownMonth, state.ShownYear);
+    }
+    ControlModel model{MainWindowLayout()};
+    MainState state;
+    AppointmentStore store;
+    test::FakeClock clock{{1950, 3, 15}};
+    ViewContext view{model, state, store, clock};
+};
+
+void redrawOnBigFile(benchmark::State& bench, std::string_view mode) {
+    test::TempDir dir;
+    dir.write("Orbe.INI", settingsWithManyNotes());
+    IniProfileService profile(dir.str());
+    Window window(profile, dir.str(), mode);
+    window.redraw(); // the first read parses the file
+    for (auto _ : bench)
+        window.redraw();
+}
+
+void MonthlyRedrawBigFile(benchmark::State& bench) { redrawOnBigFile(bench, MODE_MONTHLY); }
+BENCHMARK(MonthlyRedrawBigFile)->Unit(benchmark::kMicrosecond);
+
+void WeeklyRedrawBigFile(benchmark::State& bench) { redrawOnBigFile(bench, MODE_WEEKLY); }
+BENCHMARK(WeeklyRedrawBigFile)->Unit(benchmark::kMicrosecond);
+
+void MonthlyRedrawControlsOnly(benchmark::State& bench) {
+    test::MemoryProfile profile;
+    Window window(profile, profile.dir, MODE_MONTHLY);
+    for (auto _ : bench)
+        window.redraw();
+}
+BENCHMARK(MonthlyRedrawControlsOnly)->Unit(benchmark::kMicrosecond);
+
+// What every repaint of the yearly view costs once it is drawn.
+void YearlyRepaint(benchmark::State& bench) {
+    test::MemoryProfile profile;
+    Window window(profile, profile.dir, MODE_YEARLY);
+    window.redraw();
+    for (auto _ : bench)
+        DrawCal(window.view, window.state.ShownMonth, window.state.ShownYear);
+}
+BENCHMARK(YearlyRepaint)->Unit(benchmark::kMicrosecond);
+
+void SaveNoteBigFile(benchmark::State& bench) {
+    test::TempDir dir;
+    dir.write("Orbe.INI", settingsWithManyNotes());
+    IniProfileService profile(dir.str());
+    Window window(profile, dir.str(), MODE_MONTHLY);
+    int round = 0;
+    for (auto _ : bench) {
+        // A different text each time, so that every save really writes the file.
+        window.store.WriteAppointment(1950, 3, 15, 2, "Dentist " + std::to_string(++round));
+    }
+}
+BENCHMARK(SaveNoteBigFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace dayscape
