@@ -1,9 +1,48 @@
+#include "ui/AboutText.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowLayout.h"
 
 namespace dayscape {
 
-// FIXME: about box not built yet.
-void B_about_Click(MainWindow&) {}
+namespace {
+
+// The about box's only event: its OK button, which Enter and Esc press as well.
+class AboutBoxEvents final : public EventSink {
+public:
+    explicit AboutBoxEvents(DialogHost& host) : m_host(host) {}
+    void handle(const ControlEvent& event) override {
+        if (event.kind == EventKind::Click && event.name == "B_ok")
+            m_host.close();
+    }
+
+private:
+    DialogHost& m_host;
+};
+
+void loadAboutBox(ControlModel& box, MainWindow& window) {
+    const int language = window.state.LanguageCode;
+    box.form().setCaption(AboutTitle(language));
+    // Centring on the screen is left to the window layer, which centres every modal dialog.
+    box("PC3D_app").setCaption(std::string(ProductTitle) + std::string(VersionText));
+    box("I_app").setPicture(window.model.form()->picture);
+    box("PC3D_text1").setCaption(AboutTagline(language));
+    box("PC3D_text2").setCaption(AboutCredit(language));
+    // Measured at every opening, so the figures are those of the moment.
+    const SystemReadings readings = window.services.system.read();
+    box("E_cpu").setCaption(CpuLine(language, readings.winFlags));
+    box("E_mode").setCaption(ModeLine(language, readings.winFlags));
+    box("E_memory").setCaption(MemoryLine(language, readings));
+}
+
+} // namespace
+
+void B_about_Click(MainWindow& window) {
+    // A new box at each opening; it keeps nothing once closed.
+    ControlModel box(AboutBoxLayout());
+    loadAboutBox(box, window);
+    AboutBoxEvents events(window.services.dialogs);
+    window.services.dialogs.runModal(box, events);
+}
 
 } // namespace dayscape
