@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 using namespace dayscape;
 using namespace dayscape::test;
 
@@ -22,14 +20,15 @@ struct OptionsWindow : WindowFixture {
             ClearCal(v);
             DrawCal(v, month, year);
         }
-        model().subscribe([this](ControlId id, Property) { changed.insert(model().get(id).name); });
+        profile.writes.clear();
+        // Every drawing takes today from the clock, so a day later tells whether one happened.
+        clock.date = {1995, 3, 8};
     }
     void chooseMode(int button) {
         for (int i = 0; i < 3; ++i)
             model()("RB3D_mode", i).setValue(i == button ? -1 : 0);
     }
-    bool redrawn() const { return changed.count("FM_cal") > 0; }
-    std::set<std::string> changed;
+    bool redrawn() const { return window.state.TodayDay == 8; }
 };
 
 struct Options : ::testing::Test, OptionsWindow {};
@@ -55,7 +54,6 @@ TEST_F(Options, ConfirmingUntouchedOnlyTakesTheWallpaperFlag) {
     start("MONTHLY", 3, 1995);
     click("B_opt");
     model()("Ch3D_WallPaper").setValue(-1);
-    changed.clear();
     click("B_ok_options");
     EXPECT_FALSE(redrawn());
     EXPECT_EQ(state().UsingWallPaper, -1);
@@ -70,7 +68,6 @@ TEST_F(Options, CancelChangesNothing) {
     model()("Ch3D_WallPaper").setValue(-1);
     chooseMode(2);
     model()("SV_year").setValue(2001);
-    changed.clear();
     click("B_esc_options");
     EXPECT_FALSE(redrawn());
     EXPECT_EQ(state().UsingWallPaper, 0);
@@ -83,11 +80,12 @@ TEST_F(Options, WeeklyModeIgnoresTheScrollBarsAndShowsTheCurrentWeek) {
     start("WEEKLY", 3, 1995);
     click("B_opt");
     model()("SV_month").setValue(8);
-    changed.clear();
     click("B_ok_options");
     EXPECT_TRUE(redrawn());
     EXPECT_EQ(state().ShownMonth, 3);
     EXPECT_EQ(control("PC3D_hMonth").caption, "March");
+    EXPECT_EQ(control("PC3D_hNum", 2).caption, "8"); // Wednesday the 8th, in today's row
+    EXPECT_EQ(control("PC3D_hNum", 2).textColour, colours::Black);
 }
 
 TEST_F(Options, YearlyTakesOnlyTheYearAndMonthlyLaterKeepsTheMonth) {
