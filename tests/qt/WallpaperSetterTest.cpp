@@ -1,0 +1,397 @@
+// The desktop wallpaper setter against fake desktop tools: small scripts on a PATH of their own that
+// log the arguments they were given, one per line.
+
+#include "platform/qt/DesktopTools.h"
+#include "platform/qt/LinuxWallpaper.h"
+#include "support/Fakes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+using namespace dayscape;
+using namespace dayscape::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Call = std::vector<std::string>; // the tool's name, then its arguments
+
+// Sets environment variables for one test and gives the old values back afterwards.
+class EnvironmentGuard {
+public:
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (!m_saved.count(name)) {
+            const char* old = std::getenv(name);
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentGuard() {
+        for (const auto& [name, value] : m_saved)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+// A folder name a shell, a script or a compositor would all misread.
+constexpr const char* HostileFolder = "it's \"odd\" $(touch pwned) `touch pwned` ;x/";
+
+struct WallpaperSetter : ::testing::Test {
+    static void SetUpTestSuite() {
+        // Other Qt tests of this program may have made the application object already.
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "test_qt";
+            static char* argv[] = {name, nullptr};
+            static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+        }
+    }
+
+    WallpaperSetter() {
+        env.set("PATH", tools.path().string());
+        env.set("DAYSCAPE_TOOL_LOG", tools.str() + "log");
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY",
+                                 "DISPLAY"})
+            env.set(name, std::nullopt);
+        useFolder(HostileFolder);
+    }
+
+    // The bitmap goes into a folder of that name inside the data folder.
+    void useFolder(const std::string& folder) {
+        std::filesystem::create_directories(data.path() / folder);
+        bitmap = data.str() + folder + "Orbe.BMP";
+        QImage image(40, 30, QImage::Format_RGB888);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(QString::fromStdString(bitmap), "BMP"));
+    }
+
+    // A fake tool: logs its name and arguments, then runs the shell text body.
+    void tool(const std::string& name, const std::string& body = "") {
+        const std::string script = "#!/bin/sh\n"
+                                   "{ printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; }"
+                                   " >> \"$DAYSCAPE_TOOL_LOG\"\n" +
+                                   body + "\n";
+        const std::string path = tools.write(name, script);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+    std::vector<Call> calls() const {
+        std::vector<Call> out;
+        if (!std::filesystem::exists(tools.path() / "log"))
+            return out;
+        std::istringstream lines(tools.read("log"));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("== ", 0) == 0)
+                out.push_back({line.substr(3)});
+            else if (!out.empty())
+                out.back().push_back(line);
+        }
+        return out;
+    }
+
+    bool set(std::chrono::milliseconds timeout = 5s) {
+        LinuxDesktopWallpaper setter(profile, "/config/", timeout);
+        ::testing::internal::CaptureStderr();
+        const bool done = setter.set(bitmap);
+        err = ::testing::internal::GetCapturedStderr();
+        return done;
+    }
+
+    // The PNG copies beside the bitmap.
+    QStringList copies() const {
+        return QFileInfo(QString::fromStdString(bitmap))
+            .absoluteDir()
+            .entryList({QStringLiteral("Orbe-*.png")}, QDir::Files);
+    }
+    std::string onlyCopy() const {
+        const QStringList names = copies();
+        EXPECT_EQ(names.size(), 1) << names.join(QLatin1Char(' ')).toStdString();
+        return names.isEmpty() ? std::string()
+                               : QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
+    }
+    int errorLines() const { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
+    bool shellRan() const { return std::filesystem::exists("pwned") || std::filesystem::exists(data.path() / "pwned"); }
+
+    EnvironmentGuard env;
+    TempDir tools;
+    TempDir data;
+    MemoryProfile profile{"/config/"};
+    std::string bitmap;
+    std::string err;
+};
+
+std::string fromUri(const std::string& uri) { return QUrl(QString::fromStdString(uri)).toLocalFile().toStdString(); }
+
+// Reads back a quoted literal: the quote character, then \x standing for x or \uXXXX for a UTF-16 unit.
+std::string unquote(const std::string& literal, char quote) {
+    EXPECT_GE(literal.size(), 2u);
+    EXPECT_EQ(literal.front(), quote);
+    EXPECT_EQ(literal.back(), quote);
+    QString out;
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        EXPECT_NE(literal[i], quote) << "unescaped quote in " << literal;
+        if (literal[i] != '\\') {
+            out += QChar::fromLatin1(literal[i]);
+        } else if (literal[i + 1] == 'u') {
+            out += QChar(char16_t(std::stoi(literal.substr(i + 2, 4), nullptr, 16)));
+            i += 5;
+        } else {
+            out += QChar::fromLatin1(literal[++i]);
+        }
+    }
+    return out.toStdString();
+}
+
+} // namespace
+
+TEST(DesktopDetection, FirstKnownEntryOfTheListInAnyCase) {
+    const std::vector<std::pair<const char*, DesktopFamily>> cases = {
+        {"GNOME", DesktopFamily::Gnome},       {"ubuntu:GNOME", DesktopFamily::Gnome},
+        {"Budgie:GNOME", DesktopFamily::Gnome}, {"X-Cinnamon", DesktopFamily::Cinnamon},
+        {"MATE", DesktopFamily::Mate},          {"KDE", DesktopFamily::Plasma},
+        {"XFCE", DesktopFamily::Xfce},          {"LXQt", DesktopFamily::Lxqt},
+        {"sway", DesktopFamily::Other},         {"", DesktopFamily::Other},
+        {"Unknown:kde", DesktopFamily::Plasma}, {"GNOME-Flashback:GNOME", DesktopFamily::Gnome},
+    };
+    for (const auto& [value, family] : cases)
+        EXPECT_EQ(DetectDesktop(QString::fromLatin1(value)), family) << value;
+}
+
+TEST(DesktopTools, CommandWordsSplitWithoutAShell) {
+    const std::vector<std::pair<const char*, QStringList>> cases = {
+        {"tool  -a\tb", {"tool", "-a", "b"}},
+        {"tool 'one word' \"two \\\"words\\\"\"", {"tool", "one word", "two \"words\""}},
+        {"tool a\\ b $(x) ~ *", {"tool", "a b", "$(x)", "~", "*"}},
+        {"tool '' \"unclosed to end", {"tool", "", "unclosed to end"}},
+        {"   ", {}},
+    };
+    for (const auto& [line, words] : cases)
+        EXPECT_EQ(SplitCommandWords(QString::fromUtf8(line)), words) << line;
+}
+
+TEST(DesktopTools, LiteralsKeepAnyTextAsData) {
+    const QString text = QString::fromUtf8("a\"b'c\\d\ne\u00e9\u2028$(x)");
+    const QString js = JsStringLiteral(text);
+    EXPECT_EQ(js, QStringLiteral("\"a\\\"b'c\\\\d\\u000ae\\u00e9\\u2028$(x)\""));
+    EXPECT_EQ(GVariantStringLiteral(text), QString::fromUtf8("'a\"b\\'c\\\\d\\u000ae\u00e9\u2028$(x)'"));
+}
+
+TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
+    struct Case {
+        const char* desktop;
+        std::string schema;
+        std::string key;
+        bool uri;  // the key takes a file URI rather than a path
+        bool dark; // GNOME's dark style has its own key
+    };
+    const std::vector<Case> cases = {
+        {"ubuntu:GNOME", "org.gnome.desktop.background", "picture-uri", true, true},
+        {"X-Cinnamon", "org.cinnamon.desktop.background", "picture-uri", true, false},
+        {"MATE", "org.mate.background", "picture-filename", false, false},
+    };
+    tool("gsettings");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        std::filesystem::remove(tools.path() / "log");
+        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        ASSERT_TRUE(set());
+        EXPECT_TRUE(err.empty()) << err;
+
+        const std::string copy = onlyCopy();
+        const QImage image(QString::fromStdString(copy), "PNG");
+        EXPECT_EQ(image.size(), QSize(40, 30));
+
+        const std::vector<Call> log = calls();
+        ASSERT_EQ(log.size(), c.dark ? 3u : 2u);
+        EXPECT_EQ(log[0], (Call{"gsettings", "set", c.schema, "picture-options", "'centered'"}));
+        for (std::size_t i = 1; i < log.size(); ++i) {
+            ASSERT_EQ(log[i].size(), 5u);
+            EXPECT_EQ(log[i][3], i == 1 ? c.key : c.key + "-dark");
+            const std::string value = unquote(log[i][4], '\'');
+            EXPECT_EQ(c.uri ? fromUri(value) : value, copy);
+        }
+    }
+    EXPECT_EQ(profile.value("WIN.INI", "Desktop", "Wallpaper"), bitmap);
+    EXPECT_FALSE(shellRan());
+}
+
+TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
+    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    tool("gsettings");
+    ASSERT_TRUE(set());
+    const std::string first = onlyCopy();
+    QThread::msleep(2);
+    ASSERT_TRUE(set());
+    const std::string second = onlyCopy();
+    EXPECT_NE(first, second);
+}
+
+TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
+    env.set("XDG_CURRENT_DESKTOP", "KDE");
+    struct Case {
+        const char* tool;
+        std::size_t scriptArgument; // place in the logged call, after the tool's name
+        std::string prefix; // what comes before the script in that argument
+    };
+    const std::vector<Case> cases = {{"qdbus6", 4, ""}, {"dbus-send", 7, "string:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        std::filesystem::remove_all(tools.path());
+        std::filesystem::create_directories(tools.path());
+        tool(c.tool);
+        ASSERT_TRUE(set());
+
+        const std::vector<Call> log = calls();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_GT(log[0].size(), c.scriptArgument);
+        std::string script;
+        for (std::size_t i = c.scriptArgument; i < log[0].size(); ++i) // the script spans several lines
+            script += (i > c.scriptArgument ? "\n" : "") + log[0][i];
+        ASSERT_EQ(script.rfind(c.prefix, 0), 0u);
+        const std::string start = "var picture = ";
+        const std::size_t from = script.find(start) + start.size();
+        const std::size_t to = script.find(";\n", from);
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_EQ(fromUri(unquote(script.substr(from, to - from), '"')), onlyCopy());
+        EXPECT_NE(script.find("writeConfig(\"FillMode\", 6)"), std::string::npos);
+    }
+    EXPECT_FALSE(shellRan());
+}
+
+TEST_F(WallpaperSetter, XfceSetsEveryBackdropCentred) {
+    env.set("XDG_CURRENT_DESKTOP", "XFCE");
+    tool("xfconf-query", "[ \"$3\" = -l ] && printf '%s\\n' /backdrop/screen0/monitorHDMI-1/workspace0/last-image "
+                         "/backdrop/screen0/monitorHDMI-1/workspace0/color-style "
+                         "/backdrop/screen0/monitoreDP-1/workspace1/last-image\nexit 0");
+    ASSERT_TRUE(set());
+    const std::string copy = onlyCopy();
+    const std::string set = "-s";
+    std::vector<Call> expected = {{"xfconf-query", "-c", "xfce4-desktop", "-l"}};
+    for (const std::string base : {"/backdrop/screen0/monitorHDMI-1/workspace0/",
+                                   "/backdrop/screen0/monitoreDP-1/workspace1/"}) {
+        expected.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "image-style", "-n", "-t", "int", set, "1"});
+        expected.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "last-image", "-n", "-t", "string", set, copy});
+    }
+    EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
+    struct Case {
+        const char* desktop;
+        const char* display;
+        const char* folder;
+        const char* tool;
+        std::vector<std::string> before; // arguments before the picture
+        std::string pictureOption;       // prefix of the argument that holds the picture
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"LXQt", nullptr, HostileFolder, "pcmanfm-qt", {}, "--set-wallpaper=", {"--wallpaper-mode=center"}},
+        // feh records the picture in a shell script only when the name needs no quoting.
+        {"i3", ":0", HostileFolder, "feh", {"--no-fehbg", "--bg-center"}, "", {}},
+        {"i3", ":0", "plain/", "feh", {"--bg-center"}, "", {}},
+        {"", ":0", HostileFolder, "xwallpaper", {"--center"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + " " + c.tool);
+        std::filesystem::remove_all(tools.path());
+        std::filesystem::create_directories(tools.path());
+        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        env.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
+        useFolder(c.folder);
+        tool(c.tool);
+        ASSERT_TRUE(set()) << err;
+
+        Call expected = {c.tool};
+        expected.insert(expected.end(), c.before.begin(), c.before.end());
+        expected.push_back(c.pictureOption + onlyCopy());
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(calls(), std::vector<Call>{expected});
+    }
+    EXPECT_FALSE(shellRan());
+}
+
+TEST_F(WallpaperSetter, WaylandStartsSwaybgDetached) {
+    env.set("XDG_CURRENT_DESKTOP", "sway");
+    env.set("WAYLAND_DISPLAY", "wayland-1");
+    env.set("DISPLAY", ":0"); // Xwayland's root window would not be seen
+    tool("feh");
+    tool("swaybg");
+    ASSERT_TRUE(set());
+    std::vector<Call> log;
+    for (int i = 0; i < 200 && log.empty(); ++i) {
+        QThread::msleep(10);
+        log = calls();
+    }
+    EXPECT_EQ(log, (std::vector<Call>{{"swaybg", "-i", onlyCopy(), "-m", "center"}}));
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath("swaybg.pid")));
+}
+
+TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
+    struct Case {
+        const char* desktop;
+        const char* display;
+    };
+    for (const Case c : {Case{"GNOME", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"},
+                         Case{"", nullptr}}) {
+        SCOPED_TRACE(c.desktop);
+        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        env.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
+        EXPECT_FALSE(set());
+        EXPECT_EQ(errorLines(), 1) << err;
+        EXPECT_NE(err.find(bitmap), std::string::npos) << err;
+        EXPECT_TRUE(copies().isEmpty()) << "no copy is left behind";
+    }
+    // The bitmap is recorded all the same, as the system would record it.
+    EXPECT_EQ(profile.value("WIN.INI", "Desktop", "Wallpaper"), bitmap);
+}
+
+TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
+    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    for (const char* body : {"exit 1", "exec /bin/sleep 30"}) {
+        SCOPED_TRACE(body);
+        tool("gsettings", body);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(set(300ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        EXPECT_EQ(errorLines(), 1) << err;
+    }
+}
+
+TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
+    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    tool("gsettings");
+    tool("my-setter");
+    profile.writePrivate("Pavonet Dayscape", "WallpaperCommand", "my-setter --mode 'centre fit' \"$HOME\"",
+                         "/config/Orbe.INI");
+    ASSERT_TRUE(set());
+    EXPECT_EQ(calls(), (std::vector<Call>{{"my-setter", "--mode", "centre fit", "$HOME", bitmap}}));
+    EXPECT_TRUE(copies().isEmpty());
+
+    tool("my-setter", "exit 3");
+    EXPECT_FALSE(set());
+    EXPECT_EQ(errorLines(), 1) << err;
+    profile.writePrivate("Pavonet Dayscape", "WallpaperCommand", "not-installed", "/config/Orbe.INI");
+    EXPECT_FALSE(set());
+    EXPECT_NE(err.find("WallpaperCommand"), std::string::npos) << err;
+}
