@@ -368,12 +368,18 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
 
 TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
     env.set("XDG_CURRENT_DESKTOP", "GNOME");
-    for (const char* body : {"exit 1", "exec /bin/sleep 30"}) {
-        SCOPED_TRACE(body);
-        tool("gsettings", body);
+    struct Case {
+        const char* body;
+        std::size_t calls; // after a hang no further tool is waited for
+    };
+    for (const Case c : {Case{"exit 1", 2}, Case{"exec /bin/sleep 30", 1}}) {
+        SCOPED_TRACE(c.body);
+        std::filesystem::remove(tools.path() / "log");
+        tool("gsettings", c.body);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(set(300ms));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        EXPECT_EQ(calls().size(), c.calls);
         EXPECT_EQ(errorLines(), 1) << err;
     }
 }

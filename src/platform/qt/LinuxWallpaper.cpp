@@ -148,6 +148,7 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
     m_profile.writePrivate("Desktop", "Wallpaper", bitmap.toStdString(), m_windowsDir + "WIN.INI");
     m_problem.clear();
+    m_stuck = false;
 
     bool done = false;
     const std::string command =
@@ -177,14 +178,24 @@ bool LinuxDesktopWallpaper::runUserCommand(const QString& commandLine, const QSt
     }
     words.append(bitmap);
     if (!run(program, words)) {
-        m_problem = QStringLiteral("the WallpaperCommand failed");
+        if (!m_stuck)
+            m_problem = QStringLiteral("the WallpaperCommand failed");
         return false;
     }
     return true;
 }
 
 bool LinuxDesktopWallpaper::run(const QString& tool, const QStringList& arguments) {
-    return RunTool(tool, arguments, m_timeout).ok();
+    // A tool that hung says the desktop's service is stuck; waiting on the next ones would only make
+    // the quit longer.
+    if (m_stuck)
+        return false;
+    const ToolResult result = RunTool(tool, arguments, m_timeout);
+    if (result.timedOut) {
+        m_stuck = true;
+        m_problem = QFileInfo(tool).fileName() + QStringLiteral(" did not finish in time");
+    }
+    return result.ok();
 }
 
 bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const QString& picture) {
@@ -220,7 +231,8 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     run(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("'centered'")});
     const QString value = GVariantStringLiteral(pictureValue);
     if (!run(gsettings, {QStringLiteral("set"), schema, pictureKey, value})) {
-        m_problem = QStringLiteral("gsettings failed");
+        if (!m_stuck)
+            m_problem = QStringLiteral("gsettings failed");
         return false;
     }
     // GNOME shows this one in its dark style; versions without the key refuse it, which is fine.
@@ -248,7 +260,8 @@ bool LinuxDesktopWallpaper::setPlasma(const QString& picture) {
     const QString apply = FindTool(QStringLiteral("plasma-apply-wallpaperimage"));
     if (!apply.isEmpty() && run(apply, {picture}))
         return true;
-    m_problem = QStringLiteral("no working qdbus, dbus-send or plasma-apply-wallpaperimage");
+    if (!m_stuck)
+        m_problem = QStringLiteral("no working qdbus, dbus-send or plasma-apply-wallpaperimage");
     return false;
 }
 
@@ -260,6 +273,11 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
     }
     const QString channel = QStringLiteral("xfce4-desktop");
     const ToolResult list = RunTool(xfconf, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, m_timeout, true);
+    if (list.timedOut) {
+        m_stuck = true;
+        m_problem = QStringLiteral("xfconf-query did not finish in time");
+        return false;
+    }
     QStringList images;
     for (const QByteArray& line : list.output.split('\n')) {
         const QString property = QString::fromUtf8(line.trimmed());
@@ -279,7 +297,7 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
                          QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), picture}))
             any = true;
     }
-    if (!any)
+    if (!any && !m_stuck)
         m_problem = QStringLiteral("xfconf-query failed");
     return any;
 }
@@ -291,7 +309,8 @@ bool LinuxDesktopWallpaper::setLxqt(const QString& picture) {
         return false;
     }
     if (!run(pcmanfm, {QStringLiteral("--set-wallpaper=") + picture, QStringLiteral("--wallpaper-mode=center")})) {
-        m_problem = QStringLiteral("pcmanfm-qt failed");
+        if (!m_stuck)
+            m_problem = QStringLiteral("pcmanfm-qt failed");
         return false;
     }
     return true;
@@ -330,7 +349,8 @@ bool LinuxDesktopWallpaper::setOther(const QString& picture) {
     const QString xwallpaper = FindTool(QStringLiteral("xwallpaper"));
     if (!xwallpaper.isEmpty() && run(xwallpaper, {QStringLiteral("--center"), picture}))
         return true;
-    m_problem = QStringLiteral("no working feh or xwallpaper");
+    if (!m_stuck)
+        m_problem = QStringLiteral("no working feh or xwallpaper");
     return false;
 }
 

@@ -54,6 +54,7 @@ private:
     std::string m_windowsDir;
     std::chrono::milliseconds m_timeout;
     QString m_problem; // why the last attempt failed, for the one line on standard error
+    bool m_stuck = false; // a tool did not finish in time: no further tool is tried
 };
 
 } // namespace dayscape
