@@ -1,0 +1,30 @@
+#pragma once
+// The 3D edges of the panels and frames: a light and a shadow line, as the old 3D controls drew them.
+
+#include "core/ControlModel.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+namespace dayscape::qt {
+
+inline const QColor BevelLight{255, 255, 255};
+inline const QColor BevelShadow{128, 128, 128};
+
+// A one-pixel bevel along the inside of rect: raised is lit from the top-left, inset the reverse.
+inline void drawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
+    if (bevel == Bevel::None || rect.width() < 2 || rect.height() < 2)
+        return;
+    const QColor& topLeft = bevel == Bevel::Raised ? BevelLight : BevelShadow;
+    const QColor& bottomRight = bevel == Bevel::Raised ? BevelShadow : BevelLight;
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    painter.setPen(topLeft);
+    painter.drawLine(l, t, r - 1, t);
+    painter.drawLine(l, t, l, b - 1);
+    painter.setPen(bottomRight);
+    painter.drawLine(l, b, r, b);
+    painter.drawLine(r, t, r, b);
+}
+
+} // namespace dayscape::qt

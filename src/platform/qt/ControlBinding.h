@@ -1,0 +1,69 @@
+#pragma once
+// The window layer of a control model: one real widget per control record, kept in step with every
+// change of the model, and the widgets' events reported to an event sink by control name and index.
+
+#include "core/ControlModel.h"
+#include "core/Events.h"
+#include "platform/qt/PictureSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <string_view>
+#include <vector>
+
+namespace dayscape::qt {
+
+class QtPictureLoader;
+
+// No Q_OBJECT: it declares no signals, and moc cannot read the C++20 headers of the model.
+class ControlBinding final : public QObject {
+public:
+    // Builds the widgets of every control under form, the widget that stands for the model's form
+    // (its client area); form takes the form's size, title and colours. The model, the sink and the
+    // loader must outlive the binding.
+    ControlBinding(ControlModel& model, EventSink& sink, QWidget& form, const QtPictureLoader* pictures = nullptr);
+    ~ControlBinding() override;
+    ControlBinding(const ControlBinding&) = delete;
+    ControlBinding& operator=(const ControlBinding&) = delete;
+
+    // The widget of a control; the form widget for id 0.
+    QWidget* widget(ControlId id) const;
+    QWidget* widget(std::string_view name, int index = -1) const;
+    ControlModel& model() const { return m_model; }
+
+    // Reports an event of the form (load, paint, unload, help).
+    void reportFormEvent(EventKind kind);
+    // Once off, no event reaches the sink any more: the program is ending.
+    void setReporting(bool on) { m_reporting = on; }
+
+    // The property under which each widget carries its control's array index (-1 outside arrays);
+    // the object name is the control's name.
+    static constexpr const char* IndexProperty = "controlIndex";
+
+private:
+    QWidget* create(ControlId id, QWidget* parent);
+    void connectEvents(ControlId id, QWidget* widget);
+    void applyOrder();
+    void sync(ControlId id, Property property);
+    void syncAll(ControlId id);
+    void report(ControlId id, EventKind kind);
+    // Writes a user's change back into the model without echoing it to the widget.
+    template <typename F>
+    void writeBack(F&& change);
+
+    void syncForm(const Control& control, Property property);
+    void syncOption(ControlId id, const Control& control);
+
+    ControlModel& m_model;
+    EventSink& m_sink;
+    QWidget& m_form;
+    PictureSource m_pictures;
+    std::vector<QPointer<QWidget>> m_widgets;
+    int m_subscription = 0;
+    int m_applying = 0; // > 0 while the model is written into the widgets or the widgets into the model
+    bool m_reporting = true;
+};
+
+} // namespace dayscape::qt

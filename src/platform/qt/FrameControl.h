@@ -1,0 +1,29 @@
+#pragma once
+// The 3D frame: a container with an etched edge and an optional caption set into its top edge.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace dayscape::qt {
+
+class FrameControl final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameControl(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setColours(const QColor& back, const QColor& text);
+    QColor backColour() const { return m_back; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    QColor m_back{192, 192, 192};
+    QColor m_text{0, 0, 0};
+};
+
+} // namespace dayscape::qt

@@ -1,0 +1,35 @@
+#pragma once
+// The image control: a picture stretched to the control or at its own size, which reports clicks.
+
+#include "platform/qt/ClickableWidget.h"
+#include "platform/qt/PictureSource.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace dayscape::qt {
+
+class ImageControl final : public ClickableWidget {
+    Q_OBJECT
+public:
+    ImageControl(const PictureSource& pictures, QWidget* parent = nullptr);
+
+    void setPicture(const std::string& picture, bool stretch);
+    const std::string& picture() const { return m_picture; }
+    // The picture as drawn, decoded on first use; null when there is none.
+    const QImage& shownImage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const PictureSource& m_pictures;
+    std::string m_picture;
+    bool m_stretch = false;
+    QImage m_image;
+    bool m_imageValid = false;
+};
+
+} // namespace dayscape::qt

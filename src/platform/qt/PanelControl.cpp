@@ -1,0 +1,56 @@
+#include "platform/qt/PanelControl.h"
+
+#include "platform/qt/Bevel.h"
+
+#include <QPainter>
+
+namespace dayscape::qt {
+
+PanelControl::PanelControl(QWidget* parent) : ClickableWidget(parent) {
+    // The panel covers itself fully, so what lies below need not be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PanelControl::setCaption(const QString& caption) {
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+void PanelControl::setColours(const QColor& back, const QColor& text) {
+    if (back == m_back && text == m_text)
+        return;
+    m_back = back;
+    m_text = text;
+    update();
+}
+
+void PanelControl::setBevel(Bevel bevel) {
+    if (bevel == m_bevel)
+        return;
+    m_bevel = bevel;
+    update();
+}
+
+void PanelControl::setAlignment(Align align) {
+    if (align == m_align)
+        return;
+    m_align = align;
+    update();
+}
+
+void PanelControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_back);
+    drawBevel(painter, rect(), m_bevel);
+    if (m_caption.isEmpty())
+        return;
+    int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    flags |= m_align == Align::Left ? Qt::AlignLeft : m_align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    painter.setPen(isEnabled() ? m_text : BevelShadow);
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(3, 1, -3, -1), flags, m_caption);
+}
+
+} // namespace dayscape::qt

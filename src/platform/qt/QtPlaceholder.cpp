@@ -1,1 +1,0 @@
-// FIXME: the Qt window layer is not built yet.

@@ -1,0 +1,109 @@
+#include "platform/qt/QtWindowHost.h"
+
+#include "platform/qt/BitmapFile.h"
+#include "platform/qt/PictureSource.h"
+#include "platform/qt/QtConvert.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+namespace dayscape::qt {
+
+namespace {
+
+TwipsRect toTwips(const QRect& rect) {
+    return {qt::toTwips(rect.left()), qt::toTwips(rect.top()), qt::toTwips(rect.width()), qt::toTwips(rect.height())};
+}
+
+QIcon iconOf(const std::string& picture) {
+    const PictureSource pictures;
+    QIcon icon;
+    for (int side : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(pictures.image(picture, QSize(side, side))));
+    return icon;
+}
+
+} // namespace
+
+QtWindowHost::QtWindowHost() : m_form(std::make_unique<FormWidget>()) {
+    // A fixed single border with a minimise button and no maximise button.
+    m_form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QtWindowHost::~QtWindowHost() { unbind(); }
+
+void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures) {
+    m_binding = std::make_unique<ControlBinding>(model, sink, *m_form, pictures);
+    const std::string& picture = model.get(0).picture;
+    m_form->setWindowIcon(iconOf(picture.empty() ? "asset:icon_app" : picture));
+    ControlBinding* binding = m_binding.get();
+    m_form->onPaint = [binding] { binding->reportFormEvent(EventKind::Paint); };
+    m_form->onHelp = [binding] { binding->reportFormEvent(EventKind::Help); };
+    m_form->onClose = [binding] {
+        binding->reportFormEvent(EventKind::Unload);
+        // Other windows of the program (the help viewer) must not keep it running.
+        QCoreApplication::quit();
+    };
+}
+
+void QtWindowHost::unbind() {
+    m_form->onPaint = nullptr;
+    m_form->onHelp = nullptr;
+    m_form->onClose = nullptr;
+    m_binding.reset();
+}
+
+QImage QtWindowHost::renderClientArea() {
+    QImage image(m_form->size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    image.fill(m_form->palette().color(QPalette::Window));
+    m_form->render(&image, QPoint(), QRegion(m_form->rect()));
+    return image;
+}
+
+TwipsRect QtWindowHost::screen() const {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return {};
+    const QRect area = primary->geometry();
+    return {0, 0, qt::toTwips(area.width()), qt::toTwips(area.height())};
+}
+
+std::vector<TwipsRect> QtWindowHost::screens() const {
+    std::vector<TwipsRect> areas;
+    for (const QScreen* each : QGuiApplication::screens())
+        areas.push_back(toTwips(each->geometry()));
+    return areas;
+}
+
+TwipsRect QtWindowHost::frame() const { return toTwips(m_form->frameGeometry()); }
+
+void QtWindowHost::moveTo(int leftTwips, int topTwips) { m_form->move(toPixels(leftTwips), toPixels(topTwips)); }
+
+void QtWindowHost::processPendingEvents() {
+    // Repaints and the program's own posted work, but no clicks or keys: a handler is running.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::sendPostedEvents();
+}
+
+bool QtWindowHost::captureClientArea(const std::string& bitmapPath) {
+    // Rendered by the window itself: nothing that covers it on the screen can end up in the picture,
+    // and it works where programs may not read the screen.
+    return saveBitmap24(renderClientArea(), QString::fromStdString(bitmapPath));
+}
+
+void QtWindowHost::endProgram() {
+    m_form->markEnding();
+    if (m_binding)
+        m_binding->setReporting(false);
+    m_form->close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace dayscape::qt

@@ -1,0 +1,47 @@
+#pragma once
+// The real main window: a fixed-size top-level window whose client area holds the controls of the
+// main window's model.
+
+#include "core/ControlModel.h"
+#include "core/Events.h"
+#include "platform/WindowHost.h"
+#include "platform/qt/ControlBinding.h"
+#include "platform/qt/FormWidget.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace dayscape::qt {
+
+class QtPictureLoader;
+
+class QtWindowHost final : public WindowHost {
+public:
+    QtWindowHost();
+    ~QtWindowHost() override;
+
+    // Builds the widgets from the model; the window's events go to sink. Call once, before Load.
+    void bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures);
+    // Stops following the model; call before the model goes away.
+    void unbind();
+    ControlBinding* binding() const { return m_binding.get(); }
+    FormWidget& window() { return *m_form; }
+    // The client area as the window draws it, at 96 dots per inch whatever the screen.
+    QImage renderClientArea();
+    bool ended() const { return m_form->ending(); }
+
+    TwipsRect screen() const override;
+    std::vector<TwipsRect> screens() const override;
+    TwipsRect frame() const override;
+    void moveTo(int leftTwips, int topTwips) override;
+    void processPendingEvents() override;
+    bool captureClientArea(const std::string& bitmapPath) override;
+    void endProgram() override;
+
+private:
+    std::unique_ptr<FormWidget> m_form;
+    std::unique_ptr<ControlBinding> m_binding;
+};
+
+} // namespace dayscape::qt
