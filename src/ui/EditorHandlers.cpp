@@ -1,14 +1,37 @@
+#include "appointments/Editor.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 
 namespace dayscape {
 
-// FIXME: appointment editor not built yet.
-void PC3D_number_Click(MainWindow&, int) {}
-void PC3D_hRV_Click(MainWindow&, int) {}
-void PC3D_color_Click(MainWindow&, int) {}
-void B_ok_Click(MainWindow&) {}
-void B_esc_Click(MainWindow&) {}
-void T_rv_Change(MainWindow&) {}
+void PC3D_number_Click(MainWindow& window, int index) {
+    ViewContext view = window.view();
+    OpenEditorFromCell(view, index);
+}
+
+void PC3D_hRV_Click(MainWindow& window, int index) {
+    ViewContext view = window.view();
+    OpenEditorFromWeekRow(view, index);
+}
+
+void PC3D_color_Click(MainWindow& window, int index) {
+    ViewContext view = window.view();
+    ChooseNoteColour(view, index);
+}
+
+void B_ok_Click(MainWindow& window) {
+    ViewContext view = window.view();
+    SaveNote(view);
+}
+
+void B_esc_Click(MainWindow& window) {
+    ViewContext view = window.view();
+    CancelNote(view);
+}
+
+void T_rv_Change(MainWindow& window) {
+    ViewContext view = window.view();
+    LimitNoteText(view);
+}
 
 } // namespace dayscape

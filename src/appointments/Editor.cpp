@@ -1,0 +1,187 @@
+#include "appointments/Editor.h"
+
+#include "appointments/NoteEncoding.h"
+#include "calendar/Dates.h"
+#include "platform/Utf8.h"
+
+namespace dayscape {
+
+namespace {
+
+constexpr int ColourCount = 5;
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The button bar and the two views that open the editor stay still while it is open; the yearly
+// view has no editor and is never shown at the same time.
+void enableBehindEditor(ControlModel& model, bool enabled) {
+    model("GB3D_cal").setEnabled(enabled);
+    model("GB3D_hebdo").setEnabled(enabled);
+    model("GB3D_bar").setEnabled(enabled);
+}
+
+void raiseAllSwatches(ControlModel& model) {
+    for (int c = 0; c < ColourCount; ++c)
+        model("PC3D_color", c).setBevel(Bevel::Raised);
+}
+
+void hideMarker(ControlModel& model) {
+    model("I_rounded").setVisible(false);
+    model("S_rounded").setVisible(false);
+}
+
+void loadNote(ViewContext& view, const std::string& entry) {
+    ControlRef field = view.model("T_rv");
+    if (entry.empty()) {
+        view.state.RvColorIndex = 0;
+        field.setText("");
+        return;
+    }
+    const AppointmentEntry parsed = ParseAppointment(entry);
+    // A digit beyond the five colours comes only from a hand-edited file; it opens as no colour.
+    view.state.RvColorIndex = parsed.colourIndex < ColourCount ? parsed.colourIndex : 0;
+    // Reads are cut already, but an odd hand-made escape can grow when written again.
+    std::string note = FitNote(parsed.note);
+    const int length = static_cast<int>(utf8::length(note));
+    field.setText(std::move(note));
+    // Selected whole, so that typing replaces it.
+    field.setSelection(0, length);
+}
+
+void finishOpening(ViewContext& view) {
+    ControlModel& model = view.model;
+    model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Inset);
+    const Control& backdrop = model.get("Image1");
+    model("T_rv").setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
+    // The picture panel lies over the editor, so it has to go for the editor to be seen.
+    model("GB3D_rv").setVisible(true);
+    model("GB3D_Orbe").setVisible(false);
+    model("T_rv").focus();
+    enableBehindEditor(model, false);
+}
+
+void closePanel(ControlModel& model) {
+    model("GB3D_rv").setVisible(false);
+    model("GB3D_Orbe").setVisible(true);
+    model("GB3D_cal").setEnabled(true);
+}
+
+bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
+
+} // namespace
+
+std::size_t EncodedNoteLength(std::string_view note) {
+    return utf8::length(NoteNeedsEscape(note) ? std::string_view(EscapeNote(note)) : note);
+}
+
+std::string FitNote(std::string_view note) {
+    // The stored length only grows as the note grows: plain characters count one each until the
+    // first line break, from which on the whole note is escaped. So the longest beginning that fits
+    // is found in one pass, each character costing what the store's own escaping makes of it.
+    std::size_t plain = 0;
+    std::size_t escaped = 0;
+    bool escapedForm = false;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < note.size();) {
+        std::size_t next = i + 1;
+        while (next < note.size() && isContinuationByte(note[next]))
+            ++next;
+        const std::string_view character = note.substr(i, next - i);
+        plain += 1;
+        escaped += utf8::length(EscapeNote(character));
+        escapedForm = escapedForm || NoteNeedsEscape(character);
+        if ((escapedForm ? escaped : plain) > MaxStoredNoteLength)
+            break;
+        end = next;
+        i = next;
+    }
+    // Half a Windows line break would come back as a stray carriage return.
+    if (end < note.size() && end > 0 && note[end - 1] == '\r' && note[end] == '\n')
+        --end;
+    return std::string(note.substr(0, end));
+}
+
+void OpenEditorFromCell(ViewContext& view, int cell) {
+    ControlModel& model = view.model;
+    MainState& s = view.state;
+    if (s.SelectedCell != -1)
+        model("PC3D_number", s.SelectedCell).setVisible(true);
+    s.SelectedCell = cell;
+    ControlRef number = model("PC3D_number", cell);
+    number.setVisible(false);
+    // The day number over its ring, where the hidden cell was.
+    model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
+    model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
+    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    raiseAllSwatches(model);
+    loadNote(view, entry);
+    finishOpening(view);
+}
+
+void OpenEditorFromWeekRow(ViewContext& view, int row) {
+    MainState& s = view.state;
+    raiseAllSwatches(view.model);
+    s.SelectedWeekCol = row;
+    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    loadNote(view, entry);
+    finishOpening(view);
+}
+
+void ChooseNoteColour(ViewContext& view, int colour) {
+    if (colour < 0 || colour >= ColourCount)
+        return;
+    view.model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Raised);
+    view.state.RvColorIndex = colour;
+    view.model("PC3D_color", colour).setBevel(Bevel::Inset);
+}
+
+void SaveNote(ViewContext& view) {
+    ControlModel& model = view.model;
+    MainState& s = view.state;
+    // A save key pressed while the panel is closed has nothing to save.
+    if (!isOpen(model))
+        return;
+    // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
+    // equal to what the next reading gives, whatever reached the field.
+    const std::string note = FitNote(model.get("T_rv").text);
+    closePanel(model);
+    if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
+        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex, note);
+        hideMarker(model);
+        model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        s.SelectedCell = -1;
+    } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
+        model("PC3D_hRV", s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
+                                    s.RvColorIndex, note);
+        s.SelectedWeekCol = -1;
+    }
+    model("GB3D_hebdo").setEnabled(true);
+    model("GB3D_bar").setEnabled(true);
+}
+
+void CancelNote(ViewContext& view) {
+    ControlModel& model = view.model;
+    MainState& s = view.state;
+    if (!isOpen(model))
+        return;
+    closePanel(model);
+    hideMarker(model);
+    if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
+        model("PC3D_number", s.SelectedCell).setVisible(true);
+    s.SelectedCell = -1;
+    model("GB3D_hebdo").setEnabled(true);
+    model("GB3D_bar").setEnabled(true);
+}
+
+void LimitNoteText(ViewContext& view) {
+    ControlRef field = view.model("T_rv");
+    std::string fitted = FitNote(field->text);
+    if (fitted.size() == field->text.size())
+        return;
+    const int end = static_cast<int>(utf8::length(fitted));
+    field.setText(std::move(fitted));
+    field.setSelection(end, 0);
+}
+
+} // namespace dayscape
