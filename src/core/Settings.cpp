@@ -65,8 +65,8 @@ int NumberAtStart(std::string_view text) {
         if (i < text.size() && isDigit(text[i])) {
             const int first = text[i++] - '0';
             bool beyondHalf = false;
-            while (i < text.size() && isDigit(text[i]))
-                beyondHalf = beyondHalf || text[i++] != '0';
+            for (; i < text.size() && isDigit(text[i]); ++i)
+                beyondHalf = beyondHalf || text[i] != '0';
             if (first > 5 || (first == 5 && (beyondHalf || whole % 2 == 1)))
                 whole = std::min(Limit, whole + 1);
         }

@@ -1,0 +1,65 @@
+// The cost of the profile service on a settings file holding 100,000 appointments: a monthly
+// redraw's 31 reads, and one saved note.
+
+#include "platform/IniProfile.h"
+#include "support/Fakes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace dayscape {
+namespace {
+
+std::string bigSettingsFile() {
+    std::string bytes = "[Pavonet Dayscape]\r\nMode=MONTHLY\r\nX=1935\r\nY=120\r\n[Rendez Vous]\r\n";
+    char key[16];
+    for (int i = 0; i < 100'000; ++i) {
+        const int year = 1900 + i / 372, month = i / 31 % 12 + 1, day = i % 31 + 1;
+        std::snprintf(key, sizeof key, "%04d%02d%02d", year, month, day);
+        bytes += key;
+        bytes += "=" + std::to_string(i % 5) + "/Dentist at ten, then lunch with Anne\r\n";
+    }
+    return bytes;
+}
+
+void MonthlyRedrawReads(benchmark::State& state) {
+    test::TempDir dir;
+    dir.write("Orbe.INI", bigSettingsFile());
+    IniProfileService profile(dir.str());
+    const std::string file = dir.str() + "Orbe.INI";
+    profile.readPrivate("Rendez Vous", "19500101", "", 255, file); // the first read parses the file
+    for (auto _ : state) {
+        for (int day = 1; day <= 31; ++day) {
+            char key[16];
+            std::snprintf(key, sizeof key, "195003%02d", day);
+            benchmark::DoNotOptimize(profile.readPrivate("Rendez Vous", key, "", 255, file));
+        }
+    }
+}
+BENCHMARK(MonthlyRedrawReads)->Unit(benchmark::kMicrosecond);
+
+void FirstReadParsesTheFile(benchmark::State& state) {
+    test::TempDir dir;
+    dir.write("Orbe.INI", bigSettingsFile());
+    const std::string file = dir.str() + "Orbe.INI";
+    for (auto _ : state) {
+        IniProfileService profile(dir.str());
+        benchmark::DoNotOptimize(profile.readPrivate("Rendez Vous", "19500101", "", 255, file));
+    }
+}
+BENCHMARK(FirstReadParsesTheFile)->Unit(benchmark::kMillisecond);
+
+void SaveOneNote(benchmark::State& state) {
+    test::TempDir dir;
+    dir.write("Orbe.INI", bigSettingsFile());
+    IniProfileService profile(dir.str());
+    const std::string file = dir.str() + "Orbe.INI";
+    int n = 0;
+    for (auto _ : state)
+        profile.writePrivate("Rendez Vous", "19500315", "2/Note " + std::to_string(++n), file);
+}
+BENCHMARK(SaveOneNote)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace dayscape
