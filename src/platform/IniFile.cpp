@@ -136,8 +136,12 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
         std::string out;
         out.reserve(m_bytes.size() + line.size() + m_lineEnd.size());
         if (target.lastLineNext > target.lastLineEnd) {
+            // The new line ends as the line before it does: that line end is known not to join the next
+            // byte into one line end, which the file's first line end (a CR before an empty LF line, in a
+            // file of mixed line ends) could do and so swallow a line.
             out.append(m_bytes, 0, target.lastLineNext);
-            out += line + m_lineEnd;
+            out += line;
+            out.append(m_bytes, target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
         } else {
             // The last line of the file, without a line end of its own.
             out.append(m_bytes, 0, target.lastLineEnd);
