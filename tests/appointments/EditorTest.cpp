@@ -1,0 +1,347 @@
+#include "appointments/Editor.h"
+#include "platform/IniProfile.h"
+#include "platform/Utf8.h"
+#include "support/WindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace dayscape;
+using namespace dayscape::test;
+
+namespace {
+
+std::vector<int> pressedSwatches(const ControlModel& model) {
+    std::vector<int> pressed;
+    for (int c = 0; c < 5; ++c) {
+        if (model.get("PC3D_color", c).bevel == Bevel::Inset)
+            pressed.push_back(c);
+        else
+            EXPECT_EQ(model.get("PC3D_color", c).bevel, Bevel::Raised) << c;
+    }
+    return pressed;
+}
+
+struct EditorWindow : WindowFixture {
+    void start(const char* mode, Date today) {
+        clock.date = today;
+        setting("Mode", mode);
+        load();
+        profile.writes.clear();
+    }
+    void store(const char* key, std::string_view value) {
+        profile.writePrivate("Rendez Vous", key, value, "Orbe.INI");
+        profile.writes.clear();
+    }
+    std::string stored(const char* key) const { return profile.value("Orbe.INI", "Rendez Vous", key); }
+    int cellOf(int day) { return state().FirstDayCol + day - 1; }
+    void type(std::string text) {
+        model()("T_rv").setText(std::move(text));
+        send("T_rv", EventKind::Change);
+    }
+    bool reacts(std::string_view name, int index = -1) {
+        return model().isEffectivelyEnabled(model().id(name, index)) && model().isEffectivelyVisible(model().id(name, index));
+    }
+    void expectClosed() {
+        EXPECT_FALSE(control("GB3D_rv").visible);
+        EXPECT_TRUE(control("GB3D_Orbe").visible);
+        EXPECT_FALSE(control("S_rounded").visible);
+        EXPECT_FALSE(control("I_rounded").visible);
+        for (const char* frame : {"GB3D_cal", "GB3D_hebdo", "GB3D_bar"})
+            EXPECT_TRUE(control(frame).enabled) << frame;
+        EXPECT_EQ(state().SelectedCell, -1);
+    }
+};
+
+struct Editor : ::testing::Test, EditorWindow {};
+
+} // namespace
+
+TEST_F(Editor, OpeningACellMarksItLoadsTheNoteAndBlocksTheRest) {
+    store("19960307", "3/Lunch");
+    start("MONTHLY", {1996, 3, 7});
+    const int cell = cellOf(7);
+    const Control& number = control("PC3D_number", cell);
+    model()("T_rv").setWidth(100).setHeight(100); // resized at every opening
+    click("PC3D_number", cell);
+
+    EXPECT_EQ(state().SelectedCell, cell);
+    EXPECT_FALSE(number.visible);
+    const Control& label = control("S_rounded");
+    const Control& ring = control("I_rounded");
+    EXPECT_TRUE(label.visible);
+    EXPECT_EQ(label.caption, "7");
+    EXPECT_EQ(label.left, number.left + 15);
+    EXPECT_EQ(label.top, number.top + 60);
+    EXPECT_TRUE(ring.visible);
+    EXPECT_EQ(ring.left, number.left + 90);
+    EXPECT_EQ(ring.top, number.top - 15);
+
+    EXPECT_EQ(pressedSwatches(model()), std::vector<int>{3});
+    const Control& field = control("T_rv");
+    EXPECT_EQ(field.text, "Lunch");
+    EXPECT_EQ(field.selStart, 0);
+    EXPECT_EQ(field.selLength, 5);
+    EXPECT_EQ(field.width, 4755);
+    EXPECT_EQ(field.height, 1395);
+    EXPECT_EQ(model().focused(), model().id("T_rv"));
+
+    EXPECT_TRUE(control("GB3D_rv").visible);
+    EXPECT_FALSE(control("GB3D_Orbe").visible);
+    for (const char* frame : {"GB3D_cal", "GB3D_hebdo", "GB3D_bar"})
+        EXPECT_FALSE(control(frame).enabled) << frame;
+    // The window layer drops clicks on controls that do not react: options and quit are dead.
+    EXPECT_FALSE(reacts("B_opt"));
+    EXPECT_FALSE(reacts("B_quit"));
+    EXPECT_FALSE(reacts("PC3D_number", cellOf(8)));
+    for (const char* name : {"T_rv", "B_ok", "B_esc"})
+        EXPECT_TRUE(reacts(name)) << name;
+    EXPECT_TRUE(reacts("PC3D_color", 4));
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(Editor, LoadsEachKindOfEntry) {
+    struct Case {
+        const char* entry; // "" for none
+        int colour;
+        const char* text;
+        int selected; // characters
+    };
+    const std::vector<Case> cases{
+        {"3/Lunch", 3, "Lunch", 5},
+        {"", 0, "", 0},
+        {"8/Hand edited", 0, "Hand edited", 11}, // no sixth colour
+        {"2", 2, "", 0},
+        {"4/Caf\xc3\xa9", 4, "Caf\xc3\xa9", 4},
+    };
+    start("MONTHLY", {1996, 3, 7});
+    for (const Case& c : cases) {
+        store("19960312", c.entry);
+        model()("T_rv").setText("left from the last opening");
+        click("PC3D_number", cellOf(12));
+        EXPECT_EQ(pressedSwatches(model()), std::vector<int>{c.colour}) << c.entry;
+        EXPECT_EQ(state().RvColorIndex, c.colour) << c.entry;
+        EXPECT_EQ(control("T_rv").text, c.text) << c.entry;
+        EXPECT_EQ(control("T_rv").selStart, 0) << c.entry;
+        EXPECT_EQ(control("T_rv").selLength, c.selected) << c.entry;
+        click("B_esc");
+    }
+}
+
+TEST_F(Editor, SavingWritesTheChosenColourAndRepaintsTheCell) {
+    store("19960307", "3/Lunch");
+    start("MONTHLY", {1996, 3, 7});
+    const int cell = cellOf(7);
+    click("PC3D_number", cell);
+    click("PC3D_color", 4);
+    EXPECT_TRUE(profile.writes.empty()); // nothing before the save
+    click("B_ok");
+
+    ASSERT_EQ(profile.writes.size(), 1u);
+    EXPECT_EQ(stored("19960307"), "4/Lunch");
+    EXPECT_TRUE(control("PC3D_number", cell).visible);
+    EXPECT_EQ(control("PC3D_number", cell).back, colours::Magenta);
+    expectClosed();
+}
+
+TEST_F(Editor, CancellingWritesNothingAndShowsTheCellAsItWas) {
+    store("19960307", "3/Lunch");
+    start("MONTHLY", {1996, 3, 7});
+    const int cell = cellOf(7);
+    click("PC3D_number", cell);
+    click("PC3D_color", 4);
+    type("Dinner");
+    click("B_esc");
+
+    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_EQ(stored("19960307"), "3/Lunch");
+    EXPECT_TRUE(control("PC3D_number", cell).visible);
+    EXPECT_EQ(control("PC3D_number", cell).back, colours::Cyan);
+    expectClosed();
+}
+
+TEST_F(Editor, AnEmptyDaySavedUnchangedIsWrittenAsGreyAndEmpty) {
+    store("19960307", "3/Lunch");
+    start("MONTHLY", {1996, 3, 7});
+    click("PC3D_number", cellOf(7));
+    click("B_esc");
+    click("PC3D_number", cellOf(8)); // the field still holds "Lunch" from the last opening
+    EXPECT_EQ(control("T_rv").text, "");
+    EXPECT_EQ(pressedSwatches(model()), std::vector<int>{0});
+    click("B_ok");
+    EXPECT_EQ(stored("19960308"), "0/");
+    EXPECT_EQ(control("PC3D_number", cellOf(8)).back, colours::LightGrey);
+}
+
+TEST_F(Editor, NoTraceOfTheMarkerAfterClosingOrAMonthChange) {
+    start("MONTHLY", {1996, 3, 7});
+    for (const char* closer : {"B_ok", "B_esc"}) {
+        click("PC3D_number", cellOf(20));
+        click(closer);
+        expectClosed();
+        click("I_next");
+        EXPECT_FALSE(control("S_rounded").visible) << closer;
+        EXPECT_FALSE(control("I_rounded").visible) << closer;
+        int shownCells = 0;
+        for (int k = 0; k < 42; ++k)
+            shownCells += control("PC3D_number", k).visible ? 1 : 0;
+        EXPECT_EQ(shownCells, 30) << closer; // April, every day shown
+        click("I_back");
+    }
+}
+
+TEST_F(Editor, OpeningAnotherCellGivesTheFirstOneBack) {
+    // Only reachable if the window layer let a click through to the disabled grid; the first cell
+    // must not stay hidden for good.
+    start("MONTHLY", {1996, 3, 7});
+    click("PC3D_number", cellOf(7));
+    click("PC3D_number", cellOf(9));
+    EXPECT_TRUE(control("PC3D_number", cellOf(7)).visible);
+    EXPECT_FALSE(control("PC3D_number", cellOf(9)).visible);
+    EXPECT_EQ(control("S_rounded").caption, "9");
+    click("B_esc");
+    for (int day : {7, 9})
+        EXPECT_TRUE(control("PC3D_number", cellOf(day)).visible) << day;
+}
+
+TEST_F(Editor, SwatchClicksLeaveExactlyTheLastOnePressed) {
+    store("19960307", "3/Lunch");
+    start("MONTHLY", {1996, 3, 7});
+    click("PC3D_number", cellOf(7));
+    for (int c : {1, 1, 4, 3, 0, 0, 2}) {
+        click("PC3D_color", c);
+        EXPECT_EQ(pressedSwatches(model()), std::vector<int>{c});
+        EXPECT_EQ(state().RvColorIndex, c);
+    }
+    click("B_esc");
+    // The next opening starts from the day's own colour, not from the last click.
+    click("PC3D_number", cellOf(7));
+    EXPECT_EQ(pressedSwatches(model()), std::vector<int>{3});
+}
+
+TEST_F(Editor, TheWeeklyRowIsRepaintedAtOnceWithoutARedraw) {
+    store("19950314", "1/Old");
+    start("WEEKLY", {1995, 3, 15}); // Wednesday: Tuesday 14 is row 1
+    ASSERT_EQ(control("PC3D_hNum", 1).caption, "14");
+    click("PC3D_hRV", 1);
+    EXPECT_EQ(state().SelectedWeekCol, 1);
+    EXPECT_EQ(control("T_rv").text, "Old");
+    EXPECT_EQ(pressedSwatches(model()), std::vector<int>{1});
+    EXPECT_FALSE(control("S_rounded").visible); // the list has no marker
+    EXPECT_FALSE(control("GB3D_hebdo").enabled);
+    EXPECT_FALSE(reacts("B_about"));
+
+    click("PC3D_color", 2);
+    type("Dentist\n10:00");
+    clock.date = {1995, 3, 16}; // a redraw would move today
+    click("B_ok");
+
+    EXPECT_EQ(control("PC3D_hRV", 1).caption, "Dentist\n10:00");
+    EXPECT_EQ(control("PC3D_hRV", 1).back, colours::Green);
+    EXPECT_EQ(state().TodayDay, 15);
+    EXPECT_EQ(state().SelectedWeekCol, -1);
+    ASSERT_EQ(profile.writes.size(), 1u);
+    EXPECT_EQ(ParseAppointment(window.store.ReadAppointment(1995, 3, 14)).note, "Dentist\n10:00");
+    EXPECT_EQ(ParseAppointment(stored("19950314")).colourIndex, 2);
+    expectClosed();
+
+    // Cancel leaves the row and the store alone.
+    click("PC3D_hRV", 4);
+    type("never");
+    click("B_esc");
+    EXPECT_EQ(control("PC3D_hRV", 4).caption, "");
+    EXPECT_EQ(profile.writes.size(), 1u);
+    expectClosed();
+}
+
+TEST_F(Editor, SaveAndCancelDoNothingWhileTheEditorIsClosed) {
+    // The keyboard can send them without the panel; they must not write a day of their own.
+    start("MONTHLY", {1996, 3, 7});
+    click("B_ok");
+    click("B_esc");
+    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(control("GB3D_Orbe").visible);
+    EXPECT_FALSE(control("GB3D_rv").visible);
+}
+
+TEST_F(Editor, TheNoteFieldKeepsWhatReadsBackWhole) {
+    const std::string a250(250, 'a');
+    const std::string e300 = [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i)
+            s += "\xc3\xa9";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const std::vector<Case> cases{
+        {"300 characters", std::string(300, 'x'), std::string(252, 'x')},
+        {"exactly the limit", std::string(252, 'x'), std::string(252, 'x')},
+        {"characters, not bytes", e300, e300.substr(0, 504)},
+        {"a line break takes two", a250 + "\nbb", a250 + "\n"},
+        {"a line break that no longer fits", a250 + "a\nb", a250 + "a"},
+        {"backslashes cost two once escaped", std::string(130, '\\') + "\nz", std::string(130, '\\')},
+        {"no half line break", std::string(249, 'a') + "\r\nx", std::string(249, 'a')},
+        {"short note with breaks", "one\ntwo\n", "one\ntwo\n"},
+    };
+    start("MONTHLY", {1996, 3, 7});
+    for (const Case& c : cases) {
+        click("PC3D_number", cellOf(7));
+        type(c.typed);
+        const Control& field = control("T_rv");
+        EXPECT_EQ(field.text, c.kept) << c.what;
+        if (c.kept != c.typed) {
+            EXPECT_EQ(field.selStart, static_cast<int>(utf8::length(c.kept))) << c.what;
+            EXPECT_EQ(field.selLength, 0) << c.what;
+        }
+        click("B_ok");
+        // What was kept is exactly what the store gives back, and what the next opening shows.
+        EXPECT_EQ(ParseAppointment(window.store.ReadAppointment(1996, 3, 7)).note, c.kept) << c.what;
+        click("PC3D_number", cellOf(7));
+        EXPECT_EQ(control("T_rv").text, c.kept) << c.what;
+        click("B_esc");
+    }
+}
+
+TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
+    TempDir dir;
+    const std::string note = "Line one\nLine two\n\tC:\\path\\new = [x]; \"q\"";
+    auto run = [&](auto&& body) {
+        IniProfileService profile(dir.str());
+        FakeClock clock{{1996, 3, 7}};
+        FakePictureLoader pictures;
+        FakeHelpViewer help;
+        FakeWallpaper wallpaper;
+        FakeSystemInfo system;
+        FakeWindowHost host;
+        FakeDialogHost dialogs;
+        MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+        profile.writePrivate("Pavonet Dayscape", "Mode", "MONTHLY", "Orbe.INI");
+        window.handle({"FM_cal", -1, EventKind::Load});
+        body(window);
+    };
+    auto click = [](MainWindow& window, const char* name, int index = -1) {
+        window.handle({name, index, EventKind::Click});
+    };
+    run([&](MainWindow& window) {
+        click(window, "PC3D_number", window.state.FirstDayCol + 6);
+        window.model("T_rv").setText(note);
+        window.handle({"T_rv", -1, EventKind::Change});
+        click(window, "PC3D_color", 2);
+        click(window, "B_ok");
+    });
+    const std::string file = dir.read("Orbe.INI");
+    EXPECT_NE(file.find("\n19960307=2\\Line one\\nLine two\\n\tC:\\\\path\\\\new = [x]; \"q\"\n"), std::string::npos)
+        << file;
+    run([&](MainWindow& window) {
+        EXPECT_EQ(window.model.get("PC3D_number", window.state.FirstDayCol + 6).back, colours::Green);
+        click(window, "PC3D_number", window.state.FirstDayCol + 6);
+        EXPECT_EQ(window.model.get("T_rv").text, note);
+        EXPECT_EQ(window.state.RvColorIndex, 2);
+    });
+}
