@@ -65,7 +65,8 @@ struct PictureRig {
     qt::QtWindowHost host;
     FakeDialogHost dialogs;
     TempDir data;
-    MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", data.str()}};
+    MainWindow window{
+        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", data.str()}};
 };
 
 struct WallpaperPicture : ::testing::Test {
@@ -91,9 +92,11 @@ TEST_F(WallpaperPicture, ShowsTheLogoBandAndTheViewWithoutControls) {
         bool noteColours; // the view shows the note's colour as a control's background
     };
     // Arrows as placed in their frame, less the frame's border.
+    const std::vector<QRect> arrows = {pixels(120 + 60, 2520 + 3120, 225, 225),
+                                       pixels(120 + 7785, 2520 + 3105, 225, 225)};
     const std::vector<Case> cases = {
-        {"MONTHLY", "GB3D_cal", {pixels(120 + 60, 2520 + 3120, 225, 225), pixels(120 + 7785, 2520 + 3105, 225, 225)}, true},
-        {"YEARLY", "GB3D_year", {pixels(120 + 60, 2520 + 3120, 225, 225), pixels(120 + 7785, 2520 + 3105, 225, 225)}, false},
+        {"MONTHLY", "GB3D_cal", arrows, true},
+        {"YEARLY", "GB3D_year", arrows, false},
         {"WEEKLY", "GB3D_hebdo", {}, true},
     };
     for (const Case& c : cases) {
@@ -107,7 +110,8 @@ TEST_F(WallpaperPicture, ShowsTheLogoBandAndTheViewWithoutControls) {
         EXPECT_EQ(run.placeOf("GB3D_Orbe"), pixels(120, 0, 8055, 2415));
         const QRect logo = run.placeOf("I_logo");
         EXPECT_EQ(logo.topLeft(), QPoint((120 + 1200) / 15, 240 / 15));
-        const QImage drawnLogo = run.host.binding()->widget("I_logo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawnLogo =
+            run.host.binding()->widget("I_logo")->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(picture.copy(logo), drawnLogo);
         EXPECT_FALSE(uniform(picture, logo));
 

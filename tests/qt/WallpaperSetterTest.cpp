@@ -87,10 +87,11 @@ struct WallpaperSetter : ::testing::Test {
 
     // A fake tool: logs its name and arguments, then runs the shell text body.
     void tool(const std::string& name, const std::string& body = "") {
-        const std::string script = "#!/bin/sh\n"
-                                   "{ printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; }"
-                                   " >> \"$DAYSCAPE_TOOL_LOG\"\n" +
-                                   body + "\n";
+        const std::string script =
+            "#!/bin/sh\n"
+            "{ printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; }"
+            " >> \"$DAYSCAPE_TOOL_LOG\"\n" +
+            body + "\n";
         const std::string path = tools.write(name, script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
@@ -126,8 +127,9 @@ struct WallpaperSetter : ::testing::Test {
     std::string onlyCopy() const {
         const QStringList names = copies();
         EXPECT_EQ(names.size(), 1) << names.join(QLatin1Char(' ')).toStdString();
-        return names.isEmpty() ? std::string()
-                               : QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
+        if (names.isEmpty())
+            return {};
+        return QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
     }
     int errorLines() const { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
     bool shellRan() const { return std::filesystem::exists("pwned") || std::filesystem::exists(data.path() / "pwned"); }
@@ -289,8 +291,12 @@ TEST_F(WallpaperSetter, XfceSetsEveryBackdropCentred) {
     std::vector<Call> expected = {{"xfconf-query", "-c", "xfce4-desktop", "-l"}};
     for (const std::string base : {"/backdrop/screen0/monitorHDMI-1/workspace0/",
                                    "/backdrop/screen0/monitoreDP-1/workspace1/"}) {
-        expected.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "image-style", "-n", "-t", "int", set, "1"});
-        expected.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", base + "last-image", "-n", "-t", "string", set, copy});
+        const Call property = {"xfconf-query", "-c", "xfce4-desktop", "-p"};
+        Call style = property, image = property;
+        style.insert(style.end(), {base + "image-style", "-n", "-t", "int", set, "1"});
+        image.insert(image.end(), {base + "last-image", "-n", "-t", "string", set, copy});
+        expected.push_back(style);
+        expected.push_back(image);
     }
     EXPECT_EQ(calls(), expected);
 }
