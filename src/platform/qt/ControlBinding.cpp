@@ -170,7 +170,7 @@ void ControlBinding::connectEvents(ControlId id, QWidget* widget) {
         auto* button = as<QAbstractButton>(widget);
         connect(button, &QAbstractButton::toggled, this, [this, id](bool checked) {
             if (m_applying == 0)
-                writeBack([&] { m_model.at(id).setValue(checked ? On : Off); });
+                writeBack(id, [&] { m_model.at(id).setValue(checked ? On : Off); });
         });
         connect(button, &QAbstractButton::clicked, this, [this, id] { report(id, EventKind::Click); });
         break;
@@ -189,15 +189,15 @@ void ControlBinding::connectEvents(ControlId id, QWidget* widget) {
         connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit, writeSelection] {
             if (m_applying != 0)
                 return;
-            writeBack([&] {
+            writeBack(id, [&] {
                 m_model.at(id).setText(edit->toPlainText().toStdString());
                 writeSelection();
             });
             report(id, EventKind::Change);
         });
-        auto selectionMoved = [this, writeSelection] {
+        auto selectionMoved = [this, id, writeSelection] {
             if (m_applying == 0)
-                writeBack(writeSelection);
+                writeBack(id, writeSelection);
         };
         connect(edit, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved);
         connect(edit, &QPlainTextEdit::selectionChanged, this, selectionMoved);
@@ -210,7 +210,7 @@ void ControlBinding::connectEvents(ControlId id, QWidget* widget) {
         connect(bar, &QScrollBar::valueChanged, this, [this, id, bar](int value) {
             if (m_applying != 0)
                 return;
-            writeBack([&] { m_model.at(id).setValue(value); });
+            writeBack(id, [&] { m_model.at(id).setValue(value); });
             report(id, bar->isSliderDown() ? EventKind::Scroll : EventKind::Change);
         });
         connect(bar, &QScrollBar::sliderReleased, this, [this, id] {
@@ -228,9 +228,13 @@ void ControlBinding::applyOrder() {
         m_widgets[i]->lower();
     std::vector<ControlId> focusable;
     for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
-        if (m_model.get(id).focusOrder >= 0)
+        if (m_model.get(id).focusOrder >= 0) {
             focusable.push_back(id);
-        else
+            // Scroll bars take no focus by default in Qt; the design gives them a place in the order.
+            QWidget* w = m_widgets[std::size_t(id)];
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                w->setFocusPolicy(Qt::StrongFocus);
+        } else
             m_widgets[std::size_t(id)]->setFocusPolicy(Qt::NoFocus);
     }
     std::stable_sort(focusable.begin(), focusable.end(),
@@ -240,9 +244,12 @@ void ControlBinding::applyOrder() {
 }
 
 template <typename F>
-void ControlBinding::writeBack(F&& change) {
+void ControlBinding::writeBack(ControlId id, F&& change) {
     Guard guard(m_applying);
+    const ControlId outer = m_writing;
+    m_writing = id;
     change();
+    m_writing = outer;
 }
 
 void ControlBinding::report(ControlId id, EventKind kind) {
@@ -307,7 +314,9 @@ void ControlBinding::sync(ControlId id, Property property) {
         return;
     }
     QWidget* w = widget(id);
-    if (!w)
+    // The widget a user's change comes from already shows it: echoing the model's intermediate
+    // state (a new text resets the selection) would undo the user's cursor.
+    if (!w || id == m_writing)
         return;
     Guard guard(m_applying);
     const ControlKind kind = control.kind;

@@ -51,7 +51,7 @@ private:
     void report(ControlId id, EventKind kind);
     // Writes a user's change back into the model without echoing it to the widget.
     template <typename F>
-    void writeBack(F&& change);
+    void writeBack(ControlId id, F&& change);
 
     void syncForm(const Control& control, Property property);
     void syncOption(ControlId id, const Control& control);
@@ -63,6 +63,7 @@ private:
     std::vector<QPointer<QWidget>> m_widgets;
     int m_subscription = 0;
     int m_applying = 0; // > 0 while the model is written into the widgets or the widgets into the model
+    ControlId m_writing = -1; // the control whose user change is being written into the model
     bool m_reporting = true;
 };
 
