@@ -90,7 +90,7 @@ struct Control {
     bool border;
     // Scroll bars hold their position in value; option buttons and check boxes hold -1 when on and
     // 0 when off.
-    int minimum, maximum, value, largeChange; // option buttons, check boxes: value -1 on, 0 off
+    int minimum, maximum, value, largeChange;
     std::string text; // text box content, UTF-8
     int selStart = 0, selLength = 0; // in characters (code points); setText resets both to 0
     int focusOrder;
