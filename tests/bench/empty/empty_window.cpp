@@ -1,0 +1,32 @@
+// The yardstick of the start-up benchmark: an empty Qt window of the calendar's size, started and
+// saved to a picture the way `dayscape --render FILE` does it.
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--render") != 0) {
+        std::fprintf(stderr, "usage: %s --render FILE\n", argv[0]);
+        return 2;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("QT_QPA_PLATFORM") && !(display && *display) && !(wayland && *wayland))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setFixedSize(552, 401);
+    window.setWindowTitle(QStringLiteral("Empty"));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QCoreApplication::processEvents();
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    window.render(&image);
+    return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}
