@@ -146,7 +146,8 @@ void SaveNote(ViewContext& view) {
     const std::string note = FitNote(model.get("T_rv").text);
     closePanel(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex, note);
+        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
+                                    note);
         hideMarker(model);
         model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         s.SelectedCell = -1;

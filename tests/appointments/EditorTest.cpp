@@ -42,7 +42,8 @@ struct EditorWindow : WindowFixture {
         send("T_rv", EventKind::Change);
     }
     bool reacts(std::string_view name, int index = -1) {
-        return model().isEffectivelyEnabled(model().id(name, index)) && model().isEffectivelyVisible(model().id(name, index));
+        const ControlId id = model().id(name, index);
+        return model().isEffectivelyEnabled(id) && model().isEffectivelyVisible(id);
     }
     void expectClosed() {
         EXPECT_FALSE(control("GB3D_rv").visible);
@@ -320,7 +321,8 @@ TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
         FakeSystemInfo system;
         FakeWindowHost host;
         FakeDialogHost dialogs;
-        MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+        MainWindow window{
+            Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
         profile.writePrivate("Pavonet Dayscape", "Mode", "MONTHLY", "Orbe.INI");
         window.handle({"FM_cal", -1, EventKind::Load});
         body(window);
