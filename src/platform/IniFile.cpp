@@ -39,7 +39,65 @@ std::string storable(std::string_view value) {
     return out;
 }
 
+// FNV-1a over the lower-cased bytes.
+std::uint64_t hashOf(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::string_view IniFile::nameOf(const Key& key) const {
+    return std::string_view(m_bytes).substr(key.nameBegin, key.nameLength);
+}
+
+void IniFile::add(Section& section, const Key& key) {
+    if (section.slots.size() < 2 * (section.keys.size() + 1)) {
+        // Grow to keep the table at most half full, then place every key again.
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(16, section.slots.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < section.keys.size(); ++i) {
+            std::size_t at = section.keys[i].hash & mask;
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = static_cast<std::uint32_t>(i + 1);
+        }
+        section.slots = std::move(slots);
+    }
+    const std::size_t mask = section.slots.size() - 1;
+    const std::string_view name = nameOf(key);
+    for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = section.slots[at];
+        if (slot == 0) {
+            section.keys.push_back(key);
+            section.slots[at] = static_cast<std::uint32_t>(section.keys.size());
+            return;
+        }
+        const Key& other = section.keys[slot - 1];
+        if (other.hash == key.hash && sameName(nameOf(other), name))
+            return; // the first key of a name wins
+    }
+}
 
 IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
     const std::string_view all = m_bytes;
@@ -74,7 +132,7 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
             // A later section of a name already seen is ignored, keys and all.
             current = added ? m_sections.size() : None;
             if (added)
-                m_sections.push_back(Section{{}, end, next});
+                m_sections.push_back(Section{{}, {}, end, next});
         } else if (!line.starts_with(';')) {
             const std::size_t equals = line.find('=');
             if (equals != std::string_view::npos && current != None) {
@@ -88,7 +146,9 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
                     ++valueBegin;
                 }
                 Section& in = m_sections[current];
-                in.keys.try_emplace(lowered(trimmed(line.substr(0, equals))), Key{valueBegin, valueBegin + value.size()});
+                const std::string_view name = trimmed(line.substr(0, equals));
+                add(in, Key{hashOf(name), static_cast<std::size_t>(name.data() - all.data()), name.size(), valueBegin,
+                            valueBegin + value.size()});
                 in.lastLineEnd = end;
                 in.lastLineNext = next;
             }
@@ -101,9 +161,17 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     auto s = m_sectionIndex.find(lowered(section));
     if (s == m_sectionIndex.end())
         return nullptr;
-    const auto& keys = m_sections[s->second].keys;
-    auto k = keys.find(lowered(key));
-    return k == keys.end() ? nullptr : &k->second;
+    const Section& in = m_sections[s->second];
+    if (in.slots.empty())
+        return nullptr;
+    const std::uint64_t hash = hashOf(key);
+    const std::size_t mask = in.slots.size() - 1;
+    for (std::size_t at = hash & mask; in.slots[at] != 0; at = (at + 1) & mask) {
+        const Key& candidate = in.keys[in.slots[at] - 1];
+        if (candidate.hash == hash && sameName(nameOf(candidate), key))
+            return &candidate;
+    }
+    return nullptr;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {

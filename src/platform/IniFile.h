@@ -3,6 +3,7 @@
 // key that changes no other byte of the file.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,16 +32,24 @@ public:
 private:
     // Offsets into m_bytes.
     struct Key {
+        std::uint64_t hash; // of the lower-cased name
+        std::size_t nameBegin;
+        std::size_t nameLength;
         std::size_t valueBegin; // the stored value, without its enclosing quotes
         std::size_t valueEnd;
     };
+    // A section may hold a hundred thousand appointments: its keys sit in one flat, open-addressed
+    // table that points into the file's bytes, so parsing allocates almost nothing per line.
     struct Section {
-        std::unordered_map<std::string, Key> keys; // lower-cased name -> first key of that name
-        std::size_t lastLineEnd;  // end of the header or of the last key line, before its line end
-        std::size_t lastLineNext; // start of the line after it
+        std::vector<Key> keys;            // the first key of each name, in file order
+        std::vector<std::uint32_t> slots; // 1 + index into keys, 0 for a free slot
+        std::size_t lastLineEnd;          // end of the header or of the last key line, before its line end
+        std::size_t lastLineNext;         // start of the line after it
     };
 
+    void add(Section& section, const Key& key);
     const Key* find(std::string_view section, std::string_view key) const;
+    std::string_view nameOf(const Key& key) const;
 
     std::string m_bytes;
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds

@@ -92,9 +92,23 @@ bool readAll(int fd, std::string& out) {
 // Names that would not read back as the same section or key: a line break splits the line, "]" ends
 // a section name, "=" ends a key name, a key starting with "[" or ";" reads as a header or comment.
 bool validNames(std::string_view section, std::string_view key) {
-    auto hasBreak = [](std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; };
+    auto hasBreak = [](std::string_view text) {
+        return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
+    };
     return !hasBreak(section) && !hasBreak(key) && section.find(']') == section.npos && key.find('=') == key.npos &&
            !key.starts_with('[') && !key.starts_with(';');
+}
+
+// Temporary files exist only while their writer holds the lock; one found under the lock was left by
+// a writer that was killed, and is removed so that crashes do not pile them up.
+void removeLeftovers(const std::string& folder, const std::string& base) {
+    const std::string prefix = "." + base + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".tmp"))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 class FileLock {
@@ -254,6 +268,7 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
 bool IniProfileService::replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode) {
     static unsigned counter = 0;
     const std::string folder = folderOf(target);
+    removeLeftovers(folder, baseOf(target));
     const std::string temporary = folder + "/." + baseOf(target) + "." + std::to_string(getpid()) + "." +
                                   std::to_string(++counter) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

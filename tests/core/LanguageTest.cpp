@@ -61,7 +61,8 @@ TEST(Language, WithoutWinIniTheLocaleDecides) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LanguageCodeFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
 }
 
 TEST(Language, HelpFileAndCaptions) {

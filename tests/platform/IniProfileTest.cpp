@@ -260,6 +260,10 @@ TEST(IniProfileWrite, KilledWriterLeavesAWholeFile) {
     EXPECT_EQ(reader.readPrivate("S", "big", "", 4'000'000, "Orbe.INI"), big);
     EXPECT_EQ(reader.readPrivate("S", "last", "", 30, "Orbe.INI"), "1");
     EXPECT_NE(reader.readPrivate("S", "counter", "none", 30, "Orbe.INI"), "none") << "some writes went through";
+    // The next save clears what the killed writer left behind.
+    ASSERT_TRUE(reader.writePrivate("S", "counter", "next", "Orbe.INI"));
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST(IniProfileWrite, TwoInstancesSavingAtOnceLoseNothing) {
