@@ -228,8 +228,12 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
     namespace fs = std::filesystem;
     // The configuration folder is made on first use; any other missing folder is an error.
     if (fs::path(folder + "/").lexically_normal() == fs::path(m_dir).lexically_normal()) {
-        std::error_code ignored;
-        fs::create_directories(folder, ignored);
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) {
+            reportFailure(target, "cannot create its folder", error.value());
+            return false;
+        }
     }
 
     // The lock lives in a file of its own: the rename below gives the settings file a new inode.
