@@ -43,10 +43,8 @@ void CommandControl::paintEvent(QPaintEvent*) {
         QPoint at((width() - m_face.width()) / 2, (height() - m_face.height()) / 2);
         if (down)
             at += QPoint(1, 1);
-        if (!isEnabled())
-            painter.setOpacity(0.5);
+        // Left as it is when its frame is disabled, as the old buttons were: only the clicks stop.
         painter.drawImage(at, m_face);
-        painter.setOpacity(1);
     }
     if (hasFocus()) {
         QPen pen(Qt::black, 1, Qt::DotLine);

@@ -42,7 +42,8 @@ void FrameControl::paintEvent(QPaintEvent*) {
     text.adjust(-2, 0, 2, 0);
     painter.fillRect(text, m_back);
     painter.setFont(font());
-    painter.setPen(isEnabled() ? m_text : BevelShadow);
+    // A panel in a disabled frame looks as before: the frame only stops the clicks.
+    painter.setPen(m_text);
     painter.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, m_caption);
 }
 

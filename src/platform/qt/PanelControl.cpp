@@ -48,7 +48,8 @@ void PanelControl::paintEvent(QPaintEvent*) {
         return;
     int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
     flags |= m_align == Align::Left ? Qt::AlignLeft : m_align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
-    painter.setPen(isEnabled() ? m_text : BevelShadow);
+    // A panel in a disabled frame looks as before: the frame only stops the clicks.
+    painter.setPen(m_text);
     painter.setFont(font());
     painter.drawText(rect().adjusted(3, 1, -3, -1), flags, m_caption);
 }
