@@ -5,6 +5,7 @@
 #include "platform/IniProfile.h"
 #include "platform/LinuxSystemInfo.h"
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/EditorKeys.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
+    qt::EditorKeys editorKeys(host.window(), window.model, sink);
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 
