@@ -158,7 +158,13 @@ constexpr auto buildMainWindow() {
     t.add({.name = "B_esc", .kind = Command3D, .container = "GB3D_rv", .left = 6120, .top = 1200, .width = 615,
            .height = 495, .picture = "icon_cancel"});
 
-    // Monthly view.
+    // Monthly view. The selection marker comes first so it lies over the grid: the ring, transparent
+    // inside, is drawn around the day number like a marker stroke, also where it runs over the gaps
+    // and the next cells.
+    t.add({.name = "I_rounded", .kind = Image, .container = "GB3D_cal", .left = 120, .top = 840, .width = 480,
+           .height = 480, .visible = false, .picture = "ring"});
+    t.add({.name = "S_rounded", .kind = Label, .container = "GB3D_cal", .left = 120, .top = 600, .width = 615,
+           .height = 255, .visible = false, .caption = "j", .back = LightGrey, .align = Align::Centre});
     t.add({.name = "PC3D_month", .kind = Panel3D, .container = "GB3D_cal", .left = 720, .top = 240, .width = 2655,
            .height = 255, .back = LightGrey, .text = Black, .bevel = Bevel::Inset});
     t.add({.name = "PC3D_NumMonth", .kind = Panel3D, .container = "GB3D_cal", .left = 6600, .top = 240,
@@ -177,11 +183,6 @@ constexpr auto buildMainWindow() {
            .height = 300, .picture = "arrow_back"});
     t.add({.name = "I_next", .kind = Image, .container = "GB3D_cal", .left = 7740, .top = 3060, .width = 300,
            .height = 300, .picture = "arrow_next"});
-    // The selection marker: the day number over its ring, both taking a hidden cell's place.
-    t.add({.name = "S_rounded", .kind = Label, .container = "GB3D_cal", .left = 120, .top = 600, .width = 615,
-           .height = 255, .visible = false, .caption = "j", .back = LightGrey, .align = Align::Centre});
-    t.add({.name = "I_rounded", .kind = Image, .container = "GB3D_cal", .left = 120, .top = 840, .width = 480,
-           .height = 480, .visible = false, .picture = "ring"});
     return t;
 }
 
