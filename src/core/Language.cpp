@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/Types.h"
+#include "platform/Ascii.h"
 
 #include <array>
 #include <cstdlib>
@@ -46,19 +47,10 @@ constexpr std::array<std::pair<std::string_view, int>, 66> CallingCodes{{
     {"VE", 58},  {"VN", 84},
 }};
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 } // namespace
 
 int GetLanguageCode(const ProfileService& profile) {
-    const std::string country = upper(ReadSetting(profile, std::string(ShortName) + ".INI", Setting::Country));
+    const std::string country = ascii::upper(ReadSetting(profile, std::string(ShortName) + ".INI", Setting::Country));
     if (country == "FR")
         return LANG_FRENCH;
     if (country == "SP")
@@ -87,7 +79,7 @@ int LanguageCodeFromLocale(const char* lcAll, const char* lcMessages, const char
     if (language == "es")
         return LANG_SPANISH;
     if (underscore != std::string_view::npos) {
-        const std::string territory = upper(locale.substr(underscore + 1));
+        const std::string territory = ascii::upper(locale.substr(underscore + 1));
         for (const auto& [name, code] : CallingCodes) {
             if (name == territory)
                 return code;

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/Types.h"
+#include "platform/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -21,15 +22,6 @@ constexpr std::array<SettingInfo, 6> Table{{
 }};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -76,7 +68,7 @@ int NumberAtStart(std::string_view text) {
 }
 
 std::string ModeFromSetting(std::string_view text) {
-    std::string mode = upper(text);
+    std::string mode = ascii::upper(text);
     if (mode == MODE_WEEKLY || mode == MODE_MONTHLY)
         return mode;
     return std::string(MODE_YEARLY);

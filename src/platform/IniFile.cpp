@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Utf8.h"
+#include "platform/Ascii.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,15 +22,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Names match without regard to case; folding ASCII letters is enough for the names in use.
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 // A line break or NUL inside a written value would end the line early and let the rest of the value
 // be read as other keys or sections; such characters become blanks.
@@ -127,7 +119,7 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
             std::size_t close = line.rfind(']');
             if (close == std::string_view::npos)
                 close = line.size();
-            auto [it, added] = m_sectionIndex.try_emplace(lowered(trimmed(line.substr(1, close - 1))),
+            auto [it, added] = m_sectionIndex.try_emplace(ascii::lower(trimmed(line.substr(1, close - 1))),
                                                           m_sections.size());
             // A later section of a name already seen is ignored, keys and all.
             current = added ? m_sections.size() : None;
@@ -158,7 +150,7 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
 }
 
 const IniFile::Key* IniFile::find(std::string_view section, std::string_view key) const {
-    auto s = m_sectionIndex.find(lowered(section));
+    auto s = m_sectionIndex.find(ascii::lower(section));
     if (s == m_sectionIndex.end())
         return nullptr;
     const Section& in = m_sections[s->second];
@@ -199,7 +191,7 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
     }
 
     const std::string line = std::string(key) + "=" + text;
-    if (auto s = m_sectionIndex.find(lowered(section)); s != m_sectionIndex.end()) {
+    if (auto s = m_sectionIndex.find(ascii::lower(section)); s != m_sectionIndex.end()) {
         const Section& target = m_sections[s->second];
         std::string out;
         out.reserve(m_bytes.size() + line.size() + m_lineEnd.size());
