@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 
-#include "platform/Utf8.h"
 #include "platform/Ascii.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,6 @@ std::string_view trimmed(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
-
 
 // A line break or NUL inside a written value would end the line early and let the rest of the value
 // be read as other keys or sections; such characters become blanks.
