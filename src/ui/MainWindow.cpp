@@ -27,8 +27,8 @@ struct Route {
 
 // Every event the window handles; anything else is ignored, as the window does with events nobody
 // listens to. A scroll bar's thumb moves update their text panel like a change.
-const std::array<Route, 25>& routes() {
-    static const std::array<Route, 25> table{{
+const std::array<Route, 23>& routes() {
+    static const std::array<Route, 23> table{{
         {"FM_cal", EventKind::Load, plain<Form_Load>},
         {"FM_cal", EventKind::Paint, plain<Form_Paint>},
         {"FM_cal", EventKind::Unload, plain<Form_Unload>},
@@ -52,8 +52,6 @@ const std::array<Route, 25>& routes() {
         {"B_ok", EventKind::Click, plain<B_ok_Click>},
         {"B_esc", EventKind::Click, plain<B_esc_Click>},
         {"T_rv", EventKind::Change, plain<T_rv_Change>},
-        {"FM_cal", EventKind::Click, [](MainWindow&, int) {}},
-        {"P_year", EventKind::Click, [](MainWindow&, int) {}},
     }};
     return table;
 }
