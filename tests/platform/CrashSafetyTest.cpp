@@ -9,9 +9,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <map>
-#include <poll.h>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
@@ -108,6 +106,12 @@ TEST(CrashSafety, KilledWhileSavingNeverLosesASavedNote) {
         for (int i : saved)
             ASSERT_EQ(reader.readPrivate("Rendez Vous", noteKey(i), "", 256, "Orbe.INI"), noteValue(i))
                 << "round " << round << ": note " << i << " was saved but is gone";
+        // A kill mid-save may leave its temporary copy behind; the next save clears it, so they never
+        // pile up.
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            temporaries += entry.path().string().ends_with(".tmp");
+        ASSERT_LE(temporaries, 1) << "round " << round;
         // The save in flight at the kill may or may not have reached the file (never halfway, as checked
         // above); the next child starts after it.
         next += returned + 1;
