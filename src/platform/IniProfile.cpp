@@ -159,7 +159,8 @@ std::string IniProfileService::fullName(const std::string& file) const {
     return file.find('/') == std::string::npos ? m_dir + file : file;
 }
 
-IniProfileService::Load IniProfileService::load(const std::string& path, std::shared_ptr<const IniFile>& out) const {
+IniProfileService::Load IniProfileService::load(const std::string& path, std::shared_ptr<const IniFile>& out,
+                                                bool fresh) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
@@ -172,7 +173,7 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return Load::Failed;
     }
-    if (auto hit = m_cache.find(path); hit != m_cache.end() && hit->second.stamp == stampOf(st)) {
+    if (auto hit = m_cache.find(path); !fresh && hit != m_cache.end() && hit->second.stamp == stampOf(st)) {
         out = hit->second.file;
         return Load::Loaded;
     }
@@ -246,7 +247,10 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
     std::shared_ptr<const IniFile> current;
     mode_t mode = 0;
     bool keepMode = false;
-    switch (load(target, current)) {
+    // Under the lock the file is always read again: another instance may have saved within one tick
+    // of the clock into a recycled inode of the same size, which the cache's stamp cannot tell apart,
+    // and editing a stale copy would undo that save.
+    switch (load(target, current, true)) {
     case Load::Loaded: {
         struct stat st {};
         if (::stat(target.c_str(), &st) == 0) {

@@ -52,7 +52,8 @@ private:
     std::string fullName(const std::string& file) const;
     // The parsed file at path, from the cache while its stamp holds. Missing: no such file; Failed: the
     // file is there but is no regular file or cannot be read (errno tells why).
-    Load load(const std::string& path, std::shared_ptr<const IniFile>& out) const;
+    // fresh: read the file even when the cached copy's stamp still matches.
+    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false) const;
     bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
 
     std::string m_dir;
