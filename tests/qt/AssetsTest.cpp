@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 // The resources live in the static library dayscape_qt; naming them here links them in even when
 // nothing else in this test program refers to them.
@@ -19,6 +20,9 @@ struct AssetCase {
     int width;
     int height;
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const AssetCase& asset, std::ostream* out) { *out << asset.name; }
 
 constexpr AssetCase kAssets[] = {
     {"icon_app", 32, 32},      {"icon_options", 32, 32},  {"icon_quit", 32, 32},
