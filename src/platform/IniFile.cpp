@@ -33,11 +33,8 @@ std::string storable(std::string_view value) {
 // FNV-1a over the lower-cased bytes.
 std::uint64_t hashOf(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(ascii::lower(c))) * 1099511628211ull;
     return hash;
 }
 
@@ -45,12 +42,7 @@ bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
+        if (ascii::lower(a[i]) != ascii::lower(b[i]))
             return false;
     }
     return true;
