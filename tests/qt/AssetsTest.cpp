@@ -1,12 +1,12 @@
 // Every picture the control tables name must be in the resources, readable and drawn at the size
 // its control expects.
 
-#include <QApplication>
+#include "qt/QtTestSupport.h"
+
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 
 // The resources live in the static library dayscape_qt; naming them here links them in even when
@@ -35,13 +35,7 @@ class AssetsTest : public ::testing::TestWithParam<AssetCase> {
 protected:
     static void SetUpTestSuite()
     {
-        // Other Qt tests of this program may have made the application object already.
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_qt";
-            static char* argv[] = {name, nullptr};
-            static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
-        }
+        dayscape::test::qtApp();
         loadAssets();
     }
 };

@@ -3,9 +3,9 @@
 
 #include "platform/qt/DesktopTools.h"
 #include "platform/qt/LinuxWallpaper.h"
+#include "qt/QtTestSupport.h"
 #include "support/Fakes.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -56,17 +55,7 @@ private:
 // A folder name a shell, a script or a compositor would all misread.
 constexpr const char* HostileFolder = "it's \"odd\" $(touch pwned) `touch pwned` ;x/";
 
-struct WallpaperSetter : ::testing::Test {
-    static void SetUpTestSuite() {
-        // Other Qt tests of this program may have made the application object already.
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_qt";
-            static char* argv[] = {name, nullptr};
-            static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-
+struct WallpaperSetter : ::testing::Test, WithQtApp {
     WallpaperSetter() {
         env.set("PATH", tools.path().string());
         env.set("DAYSCAPE_TOOL_LOG", tools.str() + "log");
