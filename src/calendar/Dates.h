@@ -13,6 +13,8 @@ constexpr int ColumnOfWeekday(int weekday) { return (weekday + 5) % 7; }
 // The weekday number shown in a column.
 constexpr int WeekdayOfColumn(int column) { return (column + 1) % 7 + 1; }
 constexpr bool IsWeekendColumn(int column) { return column == 5 || column == 6; }
+// The text colour of a column's day names and numbers, wherever the views and the layout show them.
+constexpr Colour ColumnColour(int column) { return IsWeekendColumn(column) ? colours::Weekend : colours::Weekday; }
 int DaysInMonth(int year, int month);
 bool DayExists(int year, int month, int day);
 // Week 1 holds 1 January and weeks start on Sunday, so 31 December 2000 is in week 54.

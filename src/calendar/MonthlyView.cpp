@@ -8,8 +8,6 @@ namespace {
 
 constexpr int CellCount = 42;
 
-Colour columnColour(int column) { return IsWeekendColumn(column) ? colours::Weekend : colours::Weekday; }
-
 } // namespace
 
 void DrawMonthly(ViewContext& view, int month, int year) {
@@ -42,11 +40,11 @@ void DrawMonthly(ViewContext& view, int month, int year) {
 void ClearMonthly(ViewContext& view) {
     ControlModel& model = view.model;
     for (int k = 1; k <= 7; ++k)
-        setTextColour(model("PC3D_day", k), columnColour(ColumnOfWeekday(k)));
+        setTextColour(model("PC3D_day", k), ColumnColour(ColumnOfWeekday(k)));
     for (int k = 0; k < CellCount; ++k) {
         ControlRef cell = model("PC3D_number", k);
         setVisible(cell, false);
-        setTextColour(cell, columnColour(k % 7));
+        setTextColour(cell, ColumnColour(k % 7));
     }
 }
 

@@ -21,9 +21,7 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
         ControlRef number = model("PC3D_hNum", row);
         ControlRef note = model("PC3D_hRV", row);
         // Today's row is black; the others go back to their colours, as today moves at midnight.
-        const Colour colour = row == state.FirstDayCol ? colours::Today
-                              : IsWeekendColumn(row)   ? colours::Weekend
-                                                       : colours::Weekday;
+        const Colour colour = row == state.FirstDayCol ? colours::Today : ColumnColour(row);
         setTextColour(name, colour);
         setTextColour(number, colour);
 

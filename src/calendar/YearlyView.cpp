@@ -28,7 +28,7 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
     for (int j = 0; j < Columns; ++j) {
         const int column = j % 7;
         items.push_back({j == 0 ? DayLeft : ColumnStep * j + DayLeft + 10, 210, 7, false,
-                         IsWeekendColumn(column) ? colours::Weekend : colours::Weekday,
+                         ColumnColour(column),
                          GetDay(languageCode, WeekdayOfColumn(column), 1)});
     }
 
@@ -38,9 +38,7 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
         const int days = DaysInMonth(year, m);
         for (int d = 1; d <= days; ++d) {
             const int column = firstColumn + d - 1;
-            Colour colour = IsWeekendColumn(column % 7) ? colours::Weekend : colours::Weekday;
-            if (Date{year, m, d} == today)
-                colour = colours::Today;
+            const Colour colour = Date{year, m, d} == today ? colours::Today : ColumnColour(column % 7);
             items.push_back({ColumnStep * column + DayLeft, lineTop(m), 7, false, colour, twoDigits(d)});
         }
         items.push_back({MonthNumberLeft, lineTop(m), 7, false, colours::Black, numberText(m)});

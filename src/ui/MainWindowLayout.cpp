@@ -1,5 +1,7 @@
 #include "ui/MainWindowLayout.h"
 
+#include "calendar/Dates.h"
+
 #include <array>
 #include <cstddef>
 
@@ -27,9 +29,6 @@ constexpr std::array<ControlSpec, N> exactly(const TableBuilder<Capacity>& build
 // The Monday-first grid: the step is 960 twips except between Friday and Saturday (1080).
 constexpr std::array<int, 7> GridLeft{720, 1680, 2640, 3600, 4560, 5640, 6600};
 
-// Weekday numbers run 1 = Sunday .. 7 = Saturday; grids run Monday .. Sunday.
-constexpr int columnOfWeekday(int weekday) { return (weekday + 5) % 7; }
-constexpr Colour columnColour(int column) { return column >= 5 ? colours::Weekend : colours::Weekday; }
 constexpr int weekRowTop(int row) { return 720 + 360 * row; }
 
 constexpr FontSpec HeadingFont{"MS Sans Serif", 9.75, true};
@@ -83,14 +82,14 @@ constexpr auto buildMainWindow() {
     t.add({.name = "PC3D_NumWeek", .kind = Panel3D, .container = "GB3D_hebdo", .left = 7200, .top = 240,
            .width = 615, .height = 255, .back = LightGrey, .text = colours::Red, .bevel = Bevel::Inset});
     for (int k = 1; k <= 7; ++k) {
-        const int row = columnOfWeekday(k);
+        const int row = ColumnOfWeekday(k);
         t.add({.name = "PC3D_hDay", .kind = Panel3D, .container = "GB3D_hebdo", .index = k, .left = 240,
                .top = weekRowTop(row), .width = 1215, .height = 255, .back = LightGrey,
-               .text = columnColour(row), .bevel = Bevel::Inset});
+               .text = ColumnColour(row), .bevel = Bevel::Inset});
     }
     for (int r = 0; r < 7; ++r)
         t.add({.name = "PC3D_hNum", .kind = Panel3D, .container = "GB3D_hebdo", .index = r, .left = 1560,
-               .top = weekRowTop(r), .width = 375, .height = 255, .back = LightGrey, .text = columnColour(r),
+               .top = weekRowTop(r), .width = 375, .height = 255, .back = LightGrey, .text = ColumnColour(r),
                .bevel = Bevel::Inset});
     for (int r = 0; r < 7; ++r)
         t.add({.name = "PC3D_hRV", .kind = Panel3D, .container = "GB3D_hebdo", .index = r, .left = 2040,
@@ -170,15 +169,15 @@ constexpr auto buildMainWindow() {
     t.add({.name = "PC3D_NumMonth", .kind = Panel3D, .container = "GB3D_cal", .left = 6600, .top = 240,
            .width = 735, .height = 255, .back = LightGrey, .text = Black, .bevel = Bevel::Inset});
     for (int k = 1; k <= 7; ++k) {
-        const int column = columnOfWeekday(k);
+        const int column = ColumnOfWeekday(k);
         t.add({.name = "PC3D_day", .kind = Panel3D, .container = "GB3D_cal", .index = k, .left = GridLeft[column],
-               .top = 600, .width = 735, .height = 375, .back = LightGrey, .text = columnColour(column),
+               .top = 600, .width = 735, .height = 375, .back = LightGrey, .text = ColumnColour(column),
                .bevel = Bevel::Inset, .font = HeadingFont});
     }
     for (int i = 0; i < 42; ++i)
         t.add({.name = "PC3D_number", .kind = Panel3D, .container = "GB3D_cal", .index = i,
                .left = GridLeft[i % 7], .top = 1080 + 360 * (i / 7), .width = 735, .height = 255, .visible = false,
-               .back = LightGrey, .text = columnColour(i % 7), .bevel = Bevel::Inset});
+               .back = LightGrey, .text = ColumnColour(i % 7), .bevel = Bevel::Inset});
     t.add({.name = "I_back", .kind = Image, .container = "GB3D_cal", .left = 15, .top = 3080, .width = 300,
            .height = 300, .picture = "arrow_back"});
     t.add({.name = "I_next", .kind = Image, .container = "GB3D_cal", .left = 7740, .top = 3060, .width = 300,
