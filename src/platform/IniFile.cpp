@@ -157,21 +157,24 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     return nullptr;
 }
 
-std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    const Key* found = find(section, key);
-    if (!found)
-        return std::nullopt;
-    std::string_view raw = std::string_view(m_bytes).substr(found->valueBegin, found->valueEnd - found->valueBegin);
+std::string IniFile::valueOf(const Key& key) const {
+    std::string_view raw = std::string_view(m_bytes).substr(key.valueBegin, key.valueEnd - key.valueBegin);
     // Values are C strings to the programs that wrote them: a NUL ends the value.
     raw = raw.substr(0, raw.find('\0'));
     return utf8::isValid(raw) ? std::string(raw) : utf8::fromWindows1252(raw);
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    if (const Key* found = find(section, key))
+        return valueOf(*found);
+    return std::nullopt;
 }
 
 std::optional<std::string> IniFile::withValue(std::string_view section, std::string_view key,
                                               std::string_view value) const {
     const std::string text = storable(value);
     if (const Key* found = find(section, key)) {
-        if (this->value(section, key) == text)
+        if (valueOf(*found) == text)
             return std::nullopt;
         std::string out;
         out.reserve(m_bytes.size() + text.size());

@@ -50,6 +50,7 @@ private:
     void add(Section& section, const Key& key);
     const Key* find(std::string_view section, std::string_view key) const;
     std::string_view nameOf(const Key& key) const;
+    std::string valueOf(const Key& key) const;
 
     std::string m_bytes;
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
