@@ -8,7 +8,7 @@ namespace dayscape {
 
 namespace {
 
-constexpr int ColourCount = 5;
+constexpr int ColourCount = static_cast<int>(NoteColours.size());
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

@@ -37,11 +37,9 @@ int WeekNumber(int year, int month, int day) {
 }
 
 Colour GetColor(int index) {
-    static constexpr Colour table[] = {colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
-                                       colours::Magenta};
-    if (index < 0 || index > 4)
+    if (index < 0 || index >= static_cast<int>(NoteColours.size()))
         return colours::LightGrey;
-    return table[index];
+    return NoteColours[static_cast<std::size_t>(index)];
 }
 
 } // namespace dayscape

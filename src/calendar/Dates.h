@@ -4,6 +4,8 @@
 
 #include "core/Types.h"
 
+#include <array>
+
 namespace dayscape {
 
 // 1 = Sunday .. 7 = Saturday.
@@ -19,6 +21,9 @@ int DaysInMonth(int year, int month);
 bool DayExists(int year, int month, int day);
 // Week 1 holds 1 January and weeks start on Sunday, so 31 December 2000 is in week 54.
 int WeekNumber(int year, int month, int day);
+// The marker colours of appointments by colour index, as the editor's swatches show them.
+inline constexpr std::array<Colour, 5> NoteColours{colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
+                                                   colours::Magenta};
 // The background colour of an appointment's colour index; light grey for any unknown index.
 Colour GetColor(int index);
 

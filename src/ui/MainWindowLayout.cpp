@@ -147,11 +147,10 @@ constexpr auto buildMainWindow() {
            .height = 1395, .back = LightGrey, .text = colours::Blue, .border = false, .focusOrder = 11});
     t.add({.name = "Image1", .kind = Image, .container = "GB3D_rv", .left = 120, .top = 240, .width = 5055,
            .height = 1815, .picture = "note_backdrop"});
-    constexpr std::array<Colour, 5> swatches{LightGrey, colours::Yellow, colours::Green, colours::Cyan,
-                                             colours::Magenta};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < static_cast<int>(NoteColours.size()); ++c)
         t.add({.name = "PC3D_color", .kind = Panel3D, .container = "GB3D_rv", .index = c, .left = 1560 + 480 * c,
-               .top = 2040, .width = 375, .height = 255, .back = swatches[c], .bevel = Bevel::Raised});
+               .top = 2040, .width = 375, .height = 255, .back = NoteColours[static_cast<std::size_t>(c)],
+               .bevel = Bevel::Raised});
     t.add({.name = "B_ok", .kind = Command3D, .container = "GB3D_rv", .left = 6120, .top = 480, .width = 615,
            .height = 495, .picture = "icon_ok"});
     t.add({.name = "B_esc", .kind = Command3D, .container = "GB3D_rv", .left = 6120, .top = 1200, .width = 615,
