@@ -1,12 +1,8 @@
 // The whole main window in real widgets: the handlers reached through clicks, drags and exposes.
 
-#include "platform/qt/ControlBinding.h"
 #include "platform/qt/PanelControl.h"
-#include "platform/qt/QtPictureLoader.h"
-#include "platform/qt/QtWindowHost.h"
 #include "qt/QtTestSupport.h"
-#include "support/Fakes.h"
-#include "ui/MainWindow.h"
+#include "qt/RealWindowRig.h"
 
 #include <QScrollBar>
 
@@ -17,29 +13,12 @@ using namespace dayscape::test;
 
 namespace {
 
-struct RealWindow : ::testing::Test, WithQtApp {
+struct RealWindow : ::testing::Test, WithQtApp, RealWindowRig {
     void start(const char* mode, Date today) {
         clock.date = today;
-        profile.writePrivate("Pavonet Dayscape", "Mode", mode, "Orbe.INI");
-        host.bind(window.model, window, &pictures);
-        host.binding()->reportFormEvent(EventKind::Load);
-        host.window().setAttribute(Qt::WA_DontShowOnScreen);
-        host.window().show();
-        host.processPendingEvents();
+        open(mode);
     }
-    QWidget* widget(std::string_view name, int index = -1) { return host.binding()->widget(name, index); }
     QString caption(std::string_view name) { return static_cast<qt::PanelControl*>(widget(name))->caption(); }
-    ~RealWindow() override { host.unbind(); }
-
-    MemoryProfile profile{"/config/"};
-    FakeClock clock;
-    qt::QtPictureLoader pictures;
-    FakeHelpViewer help;
-    FakeWallpaper wallpaper;
-    FakeSystemInfo system;
-    qt::QtWindowHost host;
-    FakeDialogHost dialogs;
-    MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
 };
 
 } // namespace

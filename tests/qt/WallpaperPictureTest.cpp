@@ -2,12 +2,8 @@
 // view with its appointment colours, and neither arrows nor buttons.
 
 #include "calendar/Dates.h"
-#include "platform/qt/ControlBinding.h"
-#include "platform/qt/QtPictureLoader.h"
-#include "platform/qt/QtWindowHost.h"
-#include "support/Fakes.h"
+#include "qt/RealWindowRig.h"
 #include "ui/Handlers.h"
-#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,37 +32,25 @@ bool uniform(const QImage& image, const QRect& area) {
 
 QRgb rgbOf(Colour colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
-struct PictureRig {
+// The data folder comes first, so the window is made with it.
+struct DataFolder {
+    TempDir data;
+};
+
+struct PictureRig : DataFolder, RealWindowRig {
+    PictureRig() : RealWindowRig(data.str()) {}
     // Starts the window in mode with one green note on 10 March 1995 (today is the 7th) and exports.
     QImage exportIn(const char* mode) {
-        profile.writePrivate("Pavonet Dayscape", "Mode", mode, "Orbe.INI");
         profile.writePrivate("Rendez Vous", "19950310", "2/Dentist", "Orbe.INI");
-        host.bind(window.model, window, &pictures);
-        host.binding()->reportFormEvent(EventKind::Load);
-        host.window().setAttribute(Qt::WA_DontShowOnScreen);
-        host.window().show();
-        host.processPendingEvents();
+        open(mode);
         RefreshWallpaper(window);
         const QImage picture(QString::fromStdString(data.str() + "Orbe.BMP"), "BMP");
         return picture.convertToFormat(QImage::Format_RGB32);
     }
     QRect placeOf(std::string_view name, int index = -1) const {
-        const QWidget* widget = host.binding()->widget(name, index);
-        return {widget->mapTo(&const_cast<qt::QtWindowHost&>(host).window(), QPoint(0, 0)), widget->size()};
+        const QWidget* control = widget(name, index);
+        return {control->mapTo(&const_cast<qt::QtWindowHost&>(host).window(), QPoint(0, 0)), control->size()};
     }
-    ~PictureRig() { host.unbind(); }
-
-    MemoryProfile profile{"/config/"};
-    FakeClock clock{{1995, 3, 7}};
-    qt::QtPictureLoader pictures;
-    FakeHelpViewer help;
-    FakeWallpaper wallpaper;
-    FakeSystemInfo system;
-    qt::QtWindowHost host;
-    FakeDialogHost dialogs;
-    TempDir data;
-    MainWindow window{
-        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", data.str()}};
 };
 
 struct WallpaperPicture : ::testing::Test {
