@@ -1,5 +1,7 @@
 #include "desktop/Background.h"
 
+#include "platform/Ascii.h"
+
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -12,19 +14,7 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-bool hasBitmapExtension(const std::string& name) {
-    constexpr std::string_view Extension = ".bmp";
-    if (name.size() < Extension.size())
-        return false;
-    for (std::size_t i = 0; i < Extension.size(); ++i) {
-        char c = name[name.size() - Extension.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != Extension[i])
-            return false;
-    }
-    return true;
-}
+bool hasBitmapExtension(const std::string& name) { return ascii::lower(name).ends_with(".bmp"); }
 
 // The names of the regular files of the folder that end in ".bmp" in any case. A folder that is
 // missing or cannot be read simply has none; nothing here throws.
