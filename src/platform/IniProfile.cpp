@@ -160,7 +160,7 @@ std::string IniProfileService::fullName(const std::string& file) const {
 }
 
 IniProfileService::Load IniProfileService::load(const std::string& path, std::shared_ptr<const IniFile>& out,
-                                                bool fresh) const {
+                                                bool fresh, mode_t* mode) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
@@ -175,6 +175,8 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
     }
     if (auto hit = m_cache.find(path); !fresh && hit != m_cache.end() && hit->second.stamp == stampOf(st)) {
         out = hit->second.file;
+        if (mode)
+            *mode = st.st_mode & 07777;
         return Load::Loaded;
     }
 
@@ -196,6 +198,8 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
     }
     out = std::make_shared<const IniFile>(std::move(bytes));
     m_cache[path] = Cached{stampOf(st), out};
+    if (mode)
+        *mode = st.st_mode & 07777;
     return Load::Loaded;
 }
 
@@ -250,15 +254,10 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
     // Under the lock the file is always read again: another instance may have saved within one tick
     // of the clock into a recycled inode of the same size, which the cache's stamp cannot tell apart,
     // and editing a stale copy would undo that save.
-    switch (load(target, current, true)) {
-    case Load::Loaded: {
-        struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-            keepMode = true;
-        }
+    switch (load(target, current, true, &mode)) {
+    case Load::Loaded:
+        keepMode = true;
         break;
-    }
     case Load::Missing:
         current = std::make_shared<const IniFile>();
         break;

@@ -52,8 +52,10 @@ private:
     std::string fullName(const std::string& file) const;
     // The parsed file at path, from the cache while its stamp holds. Missing: no such file; Failed: the
     // file is there but is no regular file or cannot be read (errno tells why).
-    // fresh: read the file even when the cached copy's stamp still matches.
-    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false) const;
+    // fresh: read the file even when the cached copy's stamp still matches. mode, when given, receives
+    // the permission bits of the file loaded.
+    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false,
+              mode_t* mode = nullptr) const;
     bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
 
     std::string m_dir;
