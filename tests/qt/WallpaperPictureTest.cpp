@@ -55,6 +55,9 @@ struct PictureRig : DataFolder, RealWindowRig {
 
 struct WallpaperPicture : ::testing::Test {
     static void SetUpTestSuite() {
+        // FIXME: not qtApp(): its font substitutions put the first glyph of a left-aligned caption on
+        // the note-colour probe below (left + 3), so this test passes only in a process of its own
+        // without them, and fails when the whole test program runs in one process.
         // Other Qt tests of this program may have made the application object already.
         if (QCoreApplication::instance() == nullptr) {
             static int argc = 1;
