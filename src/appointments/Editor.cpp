@@ -63,7 +63,7 @@ void finishOpening(ViewContext& view) {
 void closePanel(ControlModel& model) {
     model("GB3D_rv").setVisible(false);
     model("GB3D_Orbe").setVisible(true);
-    model("GB3D_cal").setEnabled(true);
+    enableBehindEditor(model, true);
 }
 
 bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
@@ -157,8 +157,6 @@ void SaveNote(ViewContext& view) {
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
-    model("GB3D_hebdo").setEnabled(true);
-    model("GB3D_bar").setEnabled(true);
 }
 
 void CancelNote(ViewContext& view) {
@@ -171,8 +169,6 @@ void CancelNote(ViewContext& view) {
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
         model("PC3D_number", s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
-    model("GB3D_hebdo").setEnabled(true);
-    model("GB3D_bar").setEnabled(true);
 }
 
 void LimitNoteText(ViewContext& view) {
