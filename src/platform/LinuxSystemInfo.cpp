@@ -105,9 +105,9 @@ SystemReadings LinuxSystemInfo::read() const {
 
     const std::string meminfo = readFile(m_proc + "meminfo");
     const std::uint64_t totalKiB = leadingNumber(field(meminfo, "MemTotal"));
-    std::uint64_t availableKiB = leadingNumber(field(meminfo, "MemAvailable"));
-    if (field(meminfo, "MemAvailable").empty()) // kernels before 3.14
-        availableKiB = leadingNumber(field(meminfo, "MemFree"));
+    const std::string_view available = field(meminfo, "MemAvailable");
+    // Kernels before 3.14 have no MemAvailable.
+    const std::uint64_t availableKiB = leadingNumber(available.empty() ? field(meminfo, "MemFree") : available);
     readings.gdiPercent = PercentOf(availableKiB, totalKiB);
     readings.freeBytes = availableKiB * 1024;
 
