@@ -5,6 +5,7 @@
 #include "ui/Navigation.h"
 
 #include <string>
+#include <string_view>
 
 namespace dayscape {
 
@@ -13,64 +14,58 @@ namespace {
 constexpr int FirstYear = 1900;
 constexpr int LastYear = 9999;
 
-// Each step clears before it changes the period and draws after it.
+// Each step clears before it changes the period and draws after it. The change tells whether it
+// reached the limit its arrow leads to, where that arrow goes; the opposite arrow always comes back,
+// since a step leaves the other limit behind.
 template <typename Change>
-void step(MainWindow& window, Change change) {
+void step(MainWindow& window, std::string_view arrow, std::string_view opposite, Change change) {
     ViewContext view = window.view();
     ClearCal(view);
-    change(window.state, window.model);
+    ControlModel& model = window.model;
+    if (change(window.state))
+        model(arrow).setVisible(false);
+    if (!model.get(opposite).visible)
+        model(opposite).setVisible(true);
     DrawCal(view, window.state.ShownMonth, window.state.ShownYear);
 }
 
 } // namespace
 
 void I_back_Click(MainWindow& window) {
-    step(window, [](MainState& s, ControlModel& model) {
+    step(window, "I_back", "I_next", [](MainState& s) {
         if (s.ShownMonth == 1) {
             s.ShownMonth = 12;
             s.ShownYear -= 1;
         } else {
             s.ShownMonth -= 1;
         }
-        if (s.ShownYear == FirstYear && s.ShownMonth == 1)
-            model("I_back").setVisible(false);
-        if (!model.get("I_next").visible)
-            model("I_next").setVisible(true);
+        return s.ShownYear == FirstYear && s.ShownMonth == 1;
     });
 }
 
 void I_next_Click(MainWindow& window) {
-    step(window, [](MainState& s, ControlModel& model) {
+    step(window, "I_next", "I_back", [](MainState& s) {
         if (s.ShownMonth == 12) {
             s.ShownMonth = 1;
             s.ShownYear += 1;
         } else {
             s.ShownMonth += 1;
         }
-        if (s.ShownYear == LastYear && s.ShownMonth == 12)
-            model("I_next").setVisible(false);
-        if (!model.get("I_back").visible)
-            model("I_back").setVisible(true);
+        return s.ShownYear == LastYear && s.ShownMonth == 12;
     });
 }
 
 void I_backYear_Click(MainWindow& window) {
-    step(window, [](MainState& s, ControlModel& model) {
+    step(window, "I_backYear", "I_nextYear", [](MainState& s) {
         s.ShownYear -= 1;
-        if (s.ShownYear == FirstYear)
-            model("I_backYear").setVisible(false);
-        if (!model.get("I_nextYear").visible)
-            model("I_nextYear").setVisible(true);
+        return s.ShownYear == FirstYear;
     });
 }
 
 void I_nextYear_Click(MainWindow& window) {
-    step(window, [](MainState& s, ControlModel& model) {
+    step(window, "I_nextYear", "I_backYear", [](MainState& s) {
         s.ShownYear += 1;
-        if (s.ShownYear == LastYear)
-            model("I_nextYear").setVisible(false);
-        if (!model.get("I_backYear").visible)
-            model("I_backYear").setVisible(true);
+        return s.ShownYear == LastYear;
     });
 }
 
