@@ -185,16 +185,25 @@ bool LinuxDesktopWallpaper::runUserCommand(const QString& commandLine, const QSt
     return true;
 }
 
-bool LinuxDesktopWallpaper::run(const QString& tool, const QStringList& arguments) {
+QString LinuxDesktopWallpaper::requireTool(const QString& name) {
+    const QString tool = FindTool(name);
+    if (tool.isEmpty())
+        m_problem = name + QStringLiteral(" was not found");
+    return tool;
+}
+
+bool LinuxDesktopWallpaper::run(const QString& tool, const QStringList& arguments, QByteArray* output) {
     // A tool that hung says the desktop's service is stuck; waiting on the next ones would only make
     // the quit longer.
     if (m_stuck)
         return false;
-    const ToolResult result = RunTool(tool, arguments, m_timeout);
+    const ToolResult result = RunTool(tool, arguments, m_timeout, output != nullptr);
     if (result.timedOut) {
         m_stuck = true;
         m_problem = QFileInfo(tool).fileName() + QStringLiteral(" did not finish in time");
     }
+    if (output)
+        *output = result.output;
     return result.ok();
 }
 
@@ -222,11 +231,9 @@ bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const QString& picture) 
 
 bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey,
                                          const QString& pictureValue, bool darkToo) {
-    const QString gsettings = FindTool(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty()) {
-        m_problem = QStringLiteral("gsettings was not found");
+    const QString gsettings = requireTool(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty())
         return false;
-    }
     // The options first, so the desktop draws the new picture centred from the start.
     run(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("'centered'")});
     const QString value = GVariantStringLiteral(pictureValue);
@@ -266,20 +273,17 @@ bool LinuxDesktopWallpaper::setPlasma(const QString& picture) {
 }
 
 bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
-    const QString xfconf = FindTool(QStringLiteral("xfconf-query"));
-    if (xfconf.isEmpty()) {
-        m_problem = QStringLiteral("xfconf-query was not found");
+    const QString xfconf = requireTool(QStringLiteral("xfconf-query"));
+    if (xfconf.isEmpty())
         return false;
-    }
     const QString channel = QStringLiteral("xfce4-desktop");
-    const ToolResult list = RunTool(xfconf, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, m_timeout, true);
-    if (list.timedOut) {
-        m_stuck = true;
-        m_problem = QStringLiteral("xfconf-query did not finish in time");
+    // A listing that fails still gives what it printed; only a hung one ends the attempt.
+    QByteArray listing;
+    run(xfconf, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, &listing);
+    if (m_stuck)
         return false;
-    }
     QStringList images;
-    for (const QByteArray& line : list.output.split('\n')) {
+    for (const QByteArray& line : listing.split('\n')) {
         const QString property = QString::fromUtf8(line.trimmed());
         if (property.startsWith(QStringLiteral("/backdrop/")) && property.endsWith(QStringLiteral("/last-image")))
             images.append(property);
@@ -303,11 +307,9 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
 }
 
 bool LinuxDesktopWallpaper::setLxqt(const QString& picture) {
-    const QString pcmanfm = FindTool(QStringLiteral("pcmanfm-qt"));
-    if (pcmanfm.isEmpty()) {
-        m_problem = QStringLiteral("pcmanfm-qt was not found");
+    const QString pcmanfm = requireTool(QStringLiteral("pcmanfm-qt"));
+    if (pcmanfm.isEmpty())
         return false;
-    }
     if (!run(pcmanfm, {QStringLiteral("--set-wallpaper=") + picture, QStringLiteral("--wallpaper-mode=center")})) {
         if (!m_stuck)
             m_problem = QStringLiteral("pcmanfm-qt failed");
@@ -319,11 +321,9 @@ bool LinuxDesktopWallpaper::setLxqt(const QString& picture) {
 bool LinuxDesktopWallpaper::setOther(const QString& picture) {
     // Under Wayland the X tools would only paint the invisible root window of Xwayland.
     if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty()) {
-        const QString swaybg = FindTool(QStringLiteral("swaybg"));
-        if (swaybg.isEmpty()) {
-            m_problem = QStringLiteral("swaybg was not found");
+        const QString swaybg = requireTool(QStringLiteral("swaybg"));
+        if (swaybg.isEmpty())
             return false;
-        }
         const qint64 pid =
             StartDetachedTool(swaybg, {QStringLiteral("-i"), picture, QStringLiteral("-m"), QStringLiteral("center")});
         if (pid == 0) {

@@ -6,7 +6,9 @@
 #include "platform/DesktopWallpaper.h"
 #include "platform/Profile.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <string>
@@ -48,7 +50,10 @@ private:
     bool setXfce(const QString& picture);
     bool setLxqt(const QString& picture);
     bool setOther(const QString& picture);
-    bool run(const QString& tool, const QStringList& arguments);
+    // The tool found on PATH; "" after noting it as the problem when there is none.
+    QString requireTool(const QString& name);
+    // Runs a tool unless one has hung already; output, when given, receives its standard output.
+    bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
 
     ProfileService& m_profile;
     std::string m_windowsDir;
