@@ -14,6 +14,22 @@ bool isExecutableFile(const QString& path) {
 
 QString unicodeEscape(char16_t unit) { return QStringLiteral("\\u%1").arg(unsigned(unit), 4, 16, QLatin1Char('0')); }
 
+// text between quote characters: the quote and backslash escaped with a backslash, control
+// characters and DEL as \uXXXX, and with asciiOnly every non-ASCII unit too.
+QString quotedLiteral(const QString& text, char16_t quote, bool asciiOnly) {
+    QString out{QChar(quote)};
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == quote || unit == u'\\')
+            out += QLatin1Char('\\') + c;
+        else if (unit < 0x20 || unit == 0x7f || (asciiOnly && unit > 0x7f))
+            out += unicodeEscape(unit);
+        else
+            out += c;
+    }
+    return out + QChar(quote);
+}
+
 } // namespace
 
 QString FindTool(const QString& name) {
@@ -108,31 +124,10 @@ QStringList SplitCommandWords(const QString& commandLine) {
 }
 
 QString JsStringLiteral(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit == u'"' || unit == u'\\')
-            out += QLatin1Char('\\') + c;
-        else if (unit < 0x20 || unit >= 0x7f)
-            out += unicodeEscape(unit); // also U+2028 and U+2029, which end a line in JavaScript
-        else
-            out += c;
-    }
-    return out + QLatin1Char('"');
+    // Also U+2028 and U+2029, which end a line in JavaScript, come out escaped.
+    return quotedLiteral(text, u'"', true);
 }
 
-QString GVariantStringLiteral(const QString& text) {
-    QString out = QStringLiteral("'");
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit == u'\'' || unit == u'\\')
-            out += QLatin1Char('\\') + c;
-        else if (unit < 0x20 || unit == 0x7f)
-            out += unicodeEscape(unit);
-        else
-            out += c;
-    }
-    return out + QLatin1Char('\'');
-}
+QString GVariantStringLiteral(const QString& text) { return quotedLiteral(text, u'\'', false); }
 
 } // namespace dayscape
