@@ -1,6 +1,7 @@
 // The cost of the profile service on a settings file holding 100,000 appointments: a monthly
 // redraw's 31 reads, and one saved note.
 
+#include "bench/BenchSupport.h"
 #include "platform/IniProfile.h"
 #include "support/Fakes.h"
 
@@ -11,17 +12,7 @@
 namespace dayscape {
 namespace {
 
-std::string bigSettingsFile() {
-    std::string bytes = "[Pavonet Dayscape]\r\nMode=MONTHLY\r\nX=1935\r\nY=120\r\n[Rendez Vous]\r\n";
-    char key[16];
-    for (int i = 0; i < 100'000; ++i) {
-        const int year = 1900 + i / 372, month = i / 31 % 12 + 1, day = i % 31 + 1;
-        std::snprintf(key, sizeof key, "%04d%02d%02d", year, month, day);
-        bytes += key;
-        bytes += "=" + std::to_string(i % 5) + "/Dentist at ten, then lunch with Anne\r\n";
-    }
-    return bytes;
-}
+std::string bigSettingsFile() { return bench::SettingsWithManyNotes("Mode=MONTHLY\r\nX=1935\r\nY=120\r\n"); }
 
 void MonthlyRedrawReads(benchmark::State& state) {
     test::TempDir dir;

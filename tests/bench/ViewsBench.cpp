@@ -2,6 +2,7 @@
 // redraw (ClearCal then DrawCal, 31 reads of the store), one saved note, and for comparison the
 // redraw on an empty profile, which is the cost of the control lookups alone.
 
+#include "bench/BenchSupport.h"
 #include "calendar/DrawCal.h"
 #include "platform/IniProfile.h"
 #include "support/Fakes.h"
@@ -9,22 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace dayscape {
 namespace {
 
-std::string settingsWithManyNotes() {
-    std::string bytes = "[Pavonet Dayscape]\r\nMode=MONTHLY\r\n[Rendez Vous]\r\n";
-    char key[16];
-    for (int i = 0; i < 100'000; ++i) {
-        std::snprintf(key, sizeof key, "%04d%02d%02d", 1900 + i / 372, i / 31 % 12 + 1, i % 31 + 1);
-        bytes += key;
-        bytes += "=" + std::to_string(i % 5) + "/Dentist at ten, then lunch with Anne\r\n";
-    }
-    return bytes;
-}
+std::string settingsWithManyNotes() { return bench::SettingsWithManyNotes("Mode=MONTHLY\r\n"); }
 
 struct Window {
     explicit Window(ProfileService& profile, const std::string& dir, std::string_view mode) : store(profile, state) {
