@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -156,9 +155,9 @@ int main(int argc, char** argv) {
         return parser.value(option).toStdString();
     };
     const std::string configDir = ConfigDirectory(optional(configOption));
+    // Neither folder is made here: the first settings write makes the configuration folder, and the
+    // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
-    QDir().mkpath(QString::fromStdString(configDir));
-    QDir().mkpath(QString::fromStdString(dataDir));
 
     qt::installFontSubstitutions();
 
