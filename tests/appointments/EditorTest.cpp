@@ -314,15 +314,9 @@ TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
     const std::string note = "Line one\nLine two\n\tC:\\path\\new = [x]; \"q\"";
     auto run = [&](auto&& body) {
         IniProfileService profile(dir.str());
-        FakeClock clock{{1996, 3, 7}};
-        FakePictureLoader pictures;
-        FakeHelpViewer help;
-        FakeWallpaper wallpaper;
-        FakeSystemInfo system;
-        FakeWindowHost host;
-        FakeDialogHost dialogs;
-        MainWindow window{
-            Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+        FakeServices fakes;
+        fakes.clock.date = {1996, 3, 7};
+        MainWindow window{fakes.with(profile)};
         profile.writePrivate("Pavonet Dayscape", "Mode", "MONTHLY", "Orbe.INI");
         window.handle({"FM_cal", -1, EventKind::Load});
         body(window);

@@ -6,8 +6,8 @@
 
 namespace dayscape::test {
 
-struct WindowFixture {
-    MemoryProfile profile{"/config/"};
+// Every service but the settings, so that a test can also put the window on a real settings file.
+struct FakeServices {
     FakeClock clock{{1995, 3, 7}};
     FakePictureLoader pictures;
     FakeHelpViewer help;
@@ -15,7 +15,15 @@ struct WindowFixture {
     FakeSystemInfo system;
     FakeWindowHost host;
     FakeDialogHost dialogs;
-    MainWindow window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+
+    Services with(ProfileService& profile) {
+        return Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"};
+    }
+};
+
+struct WindowFixture : FakeServices {
+    MemoryProfile profile{"/config/"};
+    MainWindow window{with(profile)};
 
     ControlModel& model() { return window.model; }
     MainState& state() { return window.state; }
