@@ -58,7 +58,6 @@ void PictureBoxControl::setBorder(bool border) {
 }
 
 void PictureBoxControl::setPicture(const std::string& picture) {
-    m_picture = picture;
     m_image = m_pictures.image(picture);
     update();
 }
@@ -94,22 +93,23 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_back);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
-    QFont font;
     double fontPoints = -1;
     bool fontBold = false;
+    double ascent = 0;
     for (const TextItem& item : m_shown) {
+        // The font and its metrics are made again only when a text asks for another one.
         if (item.points != fontPoints || item.bold != fontBold) {
             fontPoints = item.points;
             fontBold = item.bold;
             FontSpec spec = m_font;
             spec.bold = item.bold;
-            font = fontFor(spec, item.points);
+            const QFont font = fontFor(spec, item.points);
             painter.setFont(font);
+            ascent = QFontMetricsF(font, this).ascent();
         }
         painter.setPen(toQColor(item.colour));
-        const QFontMetricsF metrics(font, this);
         // Texts are placed by their top-left corner, as the old drawing surface placed them.
-        painter.drawText(QPointF(item.x / double(TwipsPerPixel), item.y / double(TwipsPerPixel) + metrics.ascent()),
+        painter.drawText(QPointF(item.x / double(TwipsPerPixel), item.y / double(TwipsPerPixel) + ascent),
                          QString::fromStdString(item.text));
     }
     if (m_border) {

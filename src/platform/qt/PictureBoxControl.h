@@ -46,7 +46,6 @@ private:
     int m_drawingUpdates = 0;
     QColor m_back{192, 192, 192};
     bool m_border = false;
-    std::string m_picture;
     QImage m_image;
     FontSpec m_font;
 };
