@@ -338,9 +338,10 @@ void ControlBinding::sync(ControlId id, Property property) {
         break;
     case Property::Caption: {
         const QString caption = toQString(control.caption);
-        if (kind == ControlKind::Panel3D)
+        if (kind == ControlKind::Panel3D) {
             as<PanelControl>(w)->setCaption(caption);
-        else if (kind == ControlKind::Frame3D)
+            as<PanelControl>(w)->setAlignment(control.align);
+        } else if (kind == ControlKind::Frame3D)
             as<FrameControl>(w)->setCaption(caption);
         else if (kind == ControlKind::Option3D || kind == ControlKind::Check3D || kind == ControlKind::Button) {
             if (as<QAbstractButton>(w)->text() != caption)
@@ -353,8 +354,6 @@ void ControlBinding::sync(ControlId id, Property property) {
             if (label->alignment() != toQt(control.align))
                 label->setAlignment(toQt(control.align));
         }
-        if (kind == ControlKind::Panel3D)
-            as<PanelControl>(w)->setAlignment(control.align);
         break;
     }
     case Property::BackColour:
