@@ -54,6 +54,17 @@ std::string_view IniFile::nameOf(const Key& key) const {
     return std::string_view(m_bytes).substr(key.nameBegin, key.nameLength);
 }
 
+std::size_t IniFile::slotOf(const Section& section, std::uint64_t hash, std::string_view name) const {
+    const std::size_t mask = section.slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (; section.slots[at] != 0; at = (at + 1) & mask) {
+        const Key& other = section.keys[section.slots[at] - 1];
+        if (other.hash == hash && sameName(nameOf(other), name))
+            break;
+    }
+    return at;
+}
+
 void IniFile::add(Section& section, const Key& key) {
     if (section.slots.size() < 2 * (section.keys.size() + 1)) {
         // Grow to keep the table at most half full, then place every key again.
@@ -67,19 +78,11 @@ void IniFile::add(Section& section, const Key& key) {
         }
         section.slots = std::move(slots);
     }
-    const std::size_t mask = section.slots.size() - 1;
-    const std::string_view name = nameOf(key);
-    for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
-        const std::uint32_t slot = section.slots[at];
-        if (slot == 0) {
-            section.keys.push_back(key);
-            section.slots[at] = static_cast<std::uint32_t>(section.keys.size());
-            return;
-        }
-        const Key& other = section.keys[slot - 1];
-        if (other.hash == key.hash && sameName(nameOf(other), name))
-            return; // the first key of a name wins
-    }
+    const std::size_t at = slotOf(section, key.hash, nameOf(key));
+    if (section.slots[at] != 0)
+        return; // the first key of a name wins
+    section.keys.push_back(key);
+    section.slots[at] = static_cast<std::uint32_t>(section.keys.size());
 }
 
 IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
@@ -147,14 +150,8 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     const Section& in = m_sections[s->second];
     if (in.slots.empty())
         return nullptr;
-    const std::uint64_t hash = hashOf(key);
-    const std::size_t mask = in.slots.size() - 1;
-    for (std::size_t at = hash & mask; in.slots[at] != 0; at = (at + 1) & mask) {
-        const Key& candidate = in.keys[in.slots[at] - 1];
-        if (candidate.hash == hash && sameName(nameOf(candidate), key))
-            return &candidate;
-    }
-    return nullptr;
+    const std::uint32_t slot = in.slots[slotOf(in, hashOf(key), key)];
+    return slot == 0 ? nullptr : &in.keys[slot - 1];
 }
 
 std::string IniFile::valueOf(const Key& key) const {

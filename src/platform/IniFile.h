@@ -48,6 +48,10 @@ private:
     };
 
     void add(Section& section, const Key& key);
+    // The slot of the key of that name, else the free slot where it would go (the table is never full).
+    // Inline, and so only in IniFile.cpp: it runs for every key line parsed, and a call there costs a
+    // few percent of the parse.
+    inline std::size_t slotOf(const Section& section, std::uint64_t hash, std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
     std::string_view nameOf(const Key& key) const;
     std::string valueOf(const Key& key) const;
