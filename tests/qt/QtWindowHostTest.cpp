@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,11 @@ TEST_F(QtWindowHostTest, EndingTheProgramSkipsUnloadAndEveryLaterEvent) {
     host.processPendingEvents();
     EXPECT_TRUE(host.window().isHidden());
     EXPECT_TRUE(sink.events.empty());
+
+    // The program would end here. Running the application's loop once takes the request to quit
+    // back, or every later modal loop of this test program would return at once.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST_F(QtWindowHostTest, WindowHasTheFixedClientAreaAndReportsPlacesInTwips) {

@@ -2,16 +2,15 @@
 // view with its appointment colours, and neither arrows nor buttons.
 
 #include "calendar/Dates.h"
+#include "qt/QtTestSupport.h"
 #include "qt/RealWindowRig.h"
 #include "ui/Handlers.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -53,21 +52,7 @@ struct PictureRig : DataFolder, RealWindowRig {
     }
 };
 
-struct WallpaperPicture : ::testing::Test {
-    static void SetUpTestSuite() {
-        // FIXME: not qtApp(): its font substitutions put the first glyph of a left-aligned caption on
-        // the note-colour probe below (left + 3), so this test passes only in a process of its own
-        // without them, and fails when the whole test program runs in one process.
-        // Other Qt tests of this program may have made the application object already.
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "test_qt";
-            static char* argv[] = {name, nullptr};
-            static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-
-};
+struct WallpaperPicture : ::testing::Test, WithQtApp {};
 
 } // namespace
 
@@ -114,7 +99,8 @@ TEST_F(WallpaperPicture, ShowsTheLogoBandAndTheViewWithoutControls) {
                 if (control.back != GetColor(2) || !run.window.model.isEffectivelyVisible(id))
                     continue;
                 const QRect place = run.placeOf(control.name, control.index);
-                EXPECT_EQ(picture.pixel(place.left() + 3, place.center().y()), rgbOf(GetColor(2))) << control.name;
+                // Beside the right bevel: captions are centred or start at the left, never reach there.
+                EXPECT_EQ(picture.pixel(place.right() - 3, place.center().y()), rgbOf(GetColor(2))) << control.name;
                 ++coloured;
             }
             EXPECT_EQ(coloured, 1);
