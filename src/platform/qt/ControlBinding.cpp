@@ -145,8 +145,10 @@ QWidget* ControlBinding::create(ControlId id, QWidget* parent) {
     widget->setFont(fontFor(control.font));
     if (control.kind == ControlKind::Option3D || control.kind == ControlKind::Check3D)
         widget->setAutoFillBackground(true);
-    if (control.kind == ControlKind::PictureBox)
+    if (control.kind == ControlKind::PictureBox) {
         as<PictureBoxControl>(widget)->setFontSpec(control.font);
+        as<PictureBoxControl>(widget)->setBorder(control.border);
+    }
     connectEvents(id, widget);
     return widget;
 }
