@@ -113,16 +113,16 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));
     const QCommandLineOption configOption(QStringLiteral("config-dir"),
-                                          QStringLiteral("Folder of Orbe.INI and WIN.INI (default ~/.config/dayscape)."),
+                                          QStringLiteral("Folder of Orbe.INI and WIN.INI (~/.config/dayscape)."),
                                           QStringLiteral("DIR"));
     const QCommandLineOption dataOption(QStringLiteral("data-dir"),
-                                        QStringLiteral("Folder of the wallpaper picture Orbe.BMP (default ~/.local/share/dayscape)."),
+                                        QStringLiteral("Folder of Orbe.BMP (~/.local/share/dayscape)."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption renderOption(QStringLiteral("render"),
-                                          QStringLiteral("Start as usual, save the window's picture to FILE (.bmp or .png) and exit."),
+                                          QStringLiteral("Save the window's picture to FILE (.bmp or .png), exit."),
                                           QStringLiteral("FILE"));
     const QCommandLineOption wallpaperOption(QStringLiteral("wallpaper"),
-                                             QStringLiteral("Refresh the desktop wallpaper without showing the window, then exit."));
+                                             QStringLiteral("Refresh the desktop wallpaper without a window, exit."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."));

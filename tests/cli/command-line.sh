@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program's command line: one line of help per option, the version, a picture without any
+# display, and one clear line on standard error with a non-zero exit for what it cannot do.
+# Usage: command-line.sh path/to/dayscape
+set -uo pipefail
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -m 0700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+run() { # expected-status args...: runs the program, keeping its output and standard error
+  local want="$1"
+  shift
+  "$program" "$@" >"$work/out" 2>"$work/err"
+  local status=$?
+  if [ "$want" = nonzero ]; then
+    [ "$status" -ne 0 ] || fail "$* exited 0"
+  elif [ "$status" -ne "$want" ]; then
+    fail "$* exited $status, not $want"
+  fi
+}
+
+run 0 --help
+for option in --config-dir --data-dir --render --wallpaper --help --version; do
+  [ "$(grep -c -- "^ .*$option" "$work/out")" -eq 1 ] || fail "--help has no line of its own for $option"
+done
+[ "$(grep -c '^      ' "$work/out")" -eq 0 ] || fail "--help wraps an option onto a second line"
+
+run 0 --version
+[ "$(cat "$work/out")" = "Dayscape 1.2" ] || fail "--version printed '$(cat "$work/out")'"
+
+for bad in "--bogus" "--render $work/x.gif" "--render $work/missing/x.png" "surplus"; do
+  # shellcheck disable=SC2086 # the cases are words on purpose
+  run nonzero --config-dir "$work/config" --data-dir "$work/data" $bad
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^dayscape: ' "$work/err" ||
+    fail "$bad: standard error was not one 'dayscape:' line: $(cat "$work/err")"
+done
+
+run 1 --config-dir "$work/config" --data-dir "$work/data"
+grep -q 'no display' "$work/err" || fail "no display and no --render: $(cat "$work/err")"
+
+run 0 --config-dir "$work/config" --data-dir "$work/data" --render "$work/window.png"
+# A PNG's size is in its header: width and height as big-endian numbers at bytes 16 and 20.
+size="$(od -An -tu1 -j16 -N8 "$work/window.png" 2>/dev/null | tr -s ' ' | sed 's/^ //')"
+[ "$size" = "0 0 2 40 0 0 1 145" ] || fail "the picture is not 552 x 401: header bytes '$size'"
+[ ! -s "$work/err" ] || fail "--render wrote to standard error: $(cat "$work/err")"
+
+if [ "$failures" -eq 0 ]; then echo "command line: all cases passed"; fi
+exit "$failures"
