@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -54,6 +56,19 @@ Qt::Alignment toQt(Align align) {
     }
     return Qt::AlignHCenter | Qt::AlignVCenter;
 }
+
+// A click in a scroll bar's track moves it by its large change, whatever the desktop's style or
+// settings would do (some jump to the pointer instead): the year bar steps a century per click.
+class PagingTrackStyle final : public QProxyStyle {
+public:
+    PagingTrackStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ScrollBar_LeftClickAbsolutePosition)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 struct Guard {
     explicit Guard(int& depth) : depth(depth) { ++depth; }
@@ -136,6 +151,10 @@ QWidget* ControlBinding::create(ControlId id, QWidget* parent) {
         auto* bar = new QScrollBar(Qt::Horizontal, parent);
         bar->setSingleStep(1);
         bar->setTracking(true);
+        // The bar owns its style; the widget only holds a guarded pointer to it.
+        auto* style = new PagingTrackStyle;
+        style->setParent(bar);
+        bar->setStyle(style);
         widget = bar;
         break;
     }
