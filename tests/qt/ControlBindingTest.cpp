@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,30 @@ TEST_F(ControlBindingTest, BuildsTheWholeDesignTableWithNamesPlacesAndOrder) {
     ASSERT_TRUE(main.contains("PC3D_number", 33));
     EXPECT_EQ(built.widget("PC3D_number", 33)->geometry(), QRect(376, 168, 49, 17));
     EXPECT_EQ(window.findChild<QWidget*>("B_quit"), built.widget("B_quit"));
+}
+
+TEST_F(ControlBindingTest, AFramesAccessLetterLeadsToTheFirstControlInside) {
+    ControlModel main(MainWindowLayout());
+    QWidget window;
+    ControlBinding built(main, sink, window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* change = built.widget("GB3D_change")->findChild<QShortcut*>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->key(), QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(built.widget("GB3D_mode")->findChild<QShortcut*>(), nullptr) << "\"Mode\" has no letter";
+
+    emit change->activated(); // the panel is still hidden
+    EXPECT_NE(window.focusWidget(), built.widget("SV_month"));
+    main("GB3D_options").setVisible(true);
+    emit change->activated();
+    EXPECT_EQ(window.focusWidget(), built.widget("SV_month"));
+
+    // A new caption brings its own letter; "&&" alone is none.
+    main("GB3D_change").setCaption("Year && &Month");
+    EXPECT_EQ(change->key(), QKeySequence(Qt::ALT | Qt::Key_M));
+    main("GB3D_change").setCaption("Year && Month");
+    EXPECT_FALSE(change->isEnabled());
 }
 
 TEST_F(ControlBindingTest, EarlierRowsLieOverLaterOnesAndOnlyListedControlsTakeFocus) {

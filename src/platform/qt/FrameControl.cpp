@@ -13,7 +13,31 @@ void FrameControl::setCaption(const QString& caption) {
     if (caption == m_caption)
         return;
     m_caption = caption;
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty() && !m_accessKey) {
+        m_accessKey = new QShortcut(this);
+        m_accessKey->setContext(Qt::WindowShortcut);
+        connect(m_accessKey, &QShortcut::activated, this, &FrameControl::focusFirstInside);
+    }
+    if (m_accessKey) {
+        m_accessKey->setKey(key);
+        m_accessKey->setEnabled(!key.isEmpty());
+    }
     update();
+}
+
+void FrameControl::focusFirstInside() {
+    // A frame takes no focus itself: its letter leads to the first control inside it in the
+    // window's focus order, as a dialog's group box does.
+    if (!isVisible() || !isEnabled())
+        return;
+    QWidget* top = window();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
 }
 
 void FrameControl::setColours(const QColor& back, const QColor& text) {

@@ -1,7 +1,10 @@
 #pragma once
-// The 3D frame: a container with an etched edge and an optional caption set into its top edge.
+// The 3D frame: a container with an etched edge and an optional caption set into its top edge. The
+// access letter of the caption moves the focus to the first control inside the frame.
 
 #include <QColor>
+#include <QPointer>
+#include <QShortcut>
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +24,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void focusFirstInside();
+
     QString m_caption;
+    QPointer<QShortcut> m_accessKey;
     QColor m_back{192, 192, 192};
     QColor m_text{0, 0, 0};
 };
