@@ -142,3 +142,64 @@ TEST_F(Options, YearArrowsWorkWhileThePanelIsOpen) {
     click("B_esc_options");
     EXPECT_EQ(state().ShownYear, 1996);
 }
+
+TEST_F(Options, OpeningAndClosingRunTheirStepsInOrder) {
+    start("MONTHLY", 3, 1995);
+    std::vector<std::string> log;
+    model().subscribe([&](ControlId id, Property property) {
+        const Control& c = model().get(id);
+        std::string line;
+        if (property == Property::Visible)
+            line = (c.visible ? "show " : "hide ") + c.name;
+        else if (property == Property::Enabled)
+            line = (c.enabled ? "enable " : "disable ") + c.name;
+        else if (property == Property::Value || property == Property::Caption)
+            line = "set " + c.name; // an option group is set button by button: one line for all
+        else
+            return;
+        if (log.empty() || log.back() != line)
+            log.push_back(line);
+    });
+    const std::vector<std::string> closing{"hide GB3D_options", "enable GB3D_bar", "enable GB3D_cal",
+                                           "enable GB3D_hebdo"};
+    click("B_opt");
+    EXPECT_EQ(log, (std::vector<std::string>{"set RB3D_mode", "set SV_month", "set T_month", "set SV_year",
+                                             "set T_year", "set Ch3D_WallPaper", "show GB3D_options",
+                                             "disable GB3D_bar", "disable GB3D_cal", "disable GB3D_hebdo"}));
+    for (const char* close : {"B_ok_options", "B_esc_options"}) {
+        log.clear();
+        click(close);
+        EXPECT_EQ(log, closing) << close;
+        click("B_opt");
+    }
+}
+
+TEST_F(Options, TheChangeTestRedrawsOnlyWhenSomethingDiffers) {
+    struct Case {
+        const char* mode;
+        int button, month, year; // what the panel holds when confirmed
+        bool redrawn;
+        int shownMonth, shownYear;
+    } cases[] = {
+        {"MONTHLY", 1, 3, 1995, false, 3, 1995}, {"MONTHLY", 1, 4, 1995, true, 4, 1995},
+        {"MONTHLY", 1, 3, 1996, true, 3, 1996},  {"MONTHLY", 2, 3, 1995, true, 3, 1995},
+        {"YEARLY", 2, 3, 1995, false, 3, 1995},  {"YEARLY", 2, 11, 1995, true, 3, 1995}, // month ignored
+        {"YEARLY", 2, 11, 2001, true, 3, 2001},  {"WEEKLY", 0, 3, 1995, false, 3, 1995},
+        {"WEEKLY", 0, 3, 2001, true, 3, 1995},   {"YEARLY", 0, 3, 1995, true, 3, 1995},
+    };
+    for (const Case& c : cases) {
+        OptionsWindow f;
+        f.start(c.mode, 3, 1995);
+        f.click("B_opt");
+        f.chooseMode(c.button);
+        f.model()("SV_month").setValue(c.month);
+        f.model()("SV_year").setValue(c.year);
+        f.click("B_ok_options");
+        const std::string trace = std::string(c.mode) + " -> " + std::to_string(c.button) + " " +
+                                  std::to_string(c.month) + "/" + std::to_string(c.year);
+        EXPECT_EQ(f.redrawn(), c.redrawn) << trace;
+        EXPECT_EQ(std::make_pair(f.state().ShownMonth, f.state().ShownYear),
+                  std::make_pair(c.shownMonth, c.shownYear))
+            << trace;
+    }
+}
