@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -167,11 +168,164 @@ TEST(LayoutTest, InitialStateAndStacking) {
     EXPECT_GT(model.id("GB3D_rv"), model.id("GB3D_Orbe"));
 }
 
+// Every single control's rectangle, container and first visibility, as designed; the arrays are
+// checked by their own rules above.
+TEST(LayoutTest, RectanglesOfTheSingleControls) {
+    struct Case {
+        const char* name;
+        const char* container;
+        int left, top, width, height;
+        bool visible;
+    };
+    const Case main[] = {
+        {"GB3D_year", "FM_cal", 120, 2520, 8055, 3375, false},
+        {"GB3D_hebdo", "FM_cal", 120, 2520, 8055, 3375, false},
+        {"GB3D_options", "FM_cal", 1080, 0, 7095, 2415, false},
+        {"GB3D_bar", "FM_cal", 120, 0, 855, 2415, true},
+        {"P2", "FM_cal", 8880, 5040, 615, 615, true},
+        {"GB3D_Orbe", "FM_cal", 1080, 0, 7095, 2415, true},
+        {"GB3D_rv", "FM_cal", 1080, 0, 7095, 2415, false},
+        {"GB3D_cal", "FM_cal", 120, 2520, 8055, 3375, false},
+        {"I_tv", "FM_cal", 8880, 4320, 615, 615, true},
+        {"B_opt", "GB3D_bar", 120, 180, 615, 615, true},
+        {"B_about", "GB3D_bar", 120, 900, 615, 615, true},
+        {"B_quit", "GB3D_bar", 120, 1680, 615, 615, true},
+        {"I_cal", "GB3D_Orbe", 120, 180, 6855, 2115, true},
+        {"I_logo", "GB3D_Orbe", 1200, 240, 5880, 2100, false},
+        {"GB3D_change", "GB3D_options", 240, 360, 3135, 1335, true},
+        {"S_Month", "GB3D_change", 240, 360, 1095, 225, true},
+        {"S_year", "GB3D_change", 1680, 360, 1095, 225, true},
+        {"T_month", "GB3D_change", 240, 600, 1095, 255, true},
+        {"T_year", "GB3D_change", 1680, 600, 1095, 255, true},
+        {"SV_month", "GB3D_change", 240, 860, 1095, 255, true},
+        {"SV_year", "GB3D_change", 1680, 855, 1095, 240, true},
+        {"GB3D_mode", "GB3D_options", 3480, 360, 2415, 1335, true},
+        {"Ch3D_WallPaper", "GB3D_options", 600, 1920, 4935, 315, true},
+        {"B_ok_options", "GB3D_options", 6120, 480, 615, 495, true},
+        {"B_esc_options", "GB3D_options", 6120, 1200, 615, 495, true},
+        {"Image1", "GB3D_rv", 120, 240, 5055, 1815, true},
+        {"T_rv", "GB3D_rv", 270, 390, 4755, 1395, true},
+        {"B_ok", "GB3D_rv", 6120, 480, 615, 495, true},
+        {"B_esc", "GB3D_rv", 6120, 1200, 615, 495, true},
+        {"PC3D_month", "GB3D_cal", 720, 240, 2655, 255, true},
+        {"PC3D_NumMonth", "GB3D_cal", 6600, 240, 735, 255, true},
+        {"I_back", "GB3D_cal", 15, 3080, 300, 300, true},
+        {"I_next", "GB3D_cal", 7740, 3060, 300, 300, true},
+        {"S_rounded", "GB3D_cal", 120, 600, 615, 255, false},
+        {"I_rounded", "GB3D_cal", 120, 840, 480, 480, false},
+        {"PC3D_hMonth", "GB3D_hebdo", 240, 240, 1695, 255, true},
+        {"PC3D_hNumMonth", "GB3D_hebdo", 2040, 240, 615, 255, true},
+        {"PC3D_NumWeek", "GB3D_hebdo", 7200, 240, 615, 255, true},
+        {"P_year", "GB3D_year", 30, 240, 7965, 2775, true},
+        {"I_backYear", "GB3D_year", 15, 3080, 300, 300, true},
+        {"I_nextYear", "GB3D_year", 7740, 3060, 300, 300, true},
+    };
+    const Case about[] = {
+        {"Frame3D1", "F_about", 360, 4120, 5175, 1000, true},
+        {"E_memory", "Frame3D1", 120, 720, 4935, 255, true},
+        {"E_cpu", "Frame3D1", 120, 240, 4935, 255, true},
+        {"E_mode", "Frame3D1", 120, 480, 4935, 255, true},
+        {"Panel3D3", "F_about", 360, 120, 735, 735, true},
+        {"I_app", "Panel3D3", 120, 120, 495, 495, true},
+        {"Panel3D2", "F_about", 360, 1320, 5175, 990, true},
+        {"Picture1", "Panel3D2", 2280, 60, 2775, 855, true},
+        {"Picture2", "Panel3D2", 600, 240, 495, 495, true},
+        {"PC3D_app", "F_about", 1200, 120, 4335, 735, true},
+        {"B_ok", "F_about", 2400, 5280, 1215, 375, true},
+        {"PC3D_text1", "F_about", 360, 850, 5175, 240, true},
+        {"PC3D_text2", "F_about", 2160, 1050, 1935, 255, true},
+    };
+    auto check = [](std::span<const ControlSpec> table, std::span<const Case> cases) {
+        const ControlModel model(table);
+        for (const Case& k : cases) {
+            const Control& c = model.get(k.name);
+            EXPECT_EQ(model.get(c.container).name, k.container) << k.name;
+            EXPECT_EQ((std::array{c.left, c.top, c.width, c.height}), (std::array{k.left, k.top, k.width, k.height}))
+                << k.name;
+            EXPECT_EQ(c.visible, k.visible) << k.name;
+        }
+    };
+    check(MainWindowLayout(), main);
+    check(AboutBoxLayout(), about);
+}
+
+// Colours, bevels and fonts where the design names them.
+TEST(LayoutTest, ColoursAndBevels) {
+    struct Case {
+        const char* name;
+        Colour back, text;
+        Bevel bevel;
+    };
+    constexpr Colour Default = colours::SystemDefault;
+    const Case cases[] = {
+        {"T_month", colours::Black, colours::Green, Bevel::Inset},
+        {"T_year", colours::Black, colours::Green, Bevel::Inset},
+        {"S_year", colours::LightGrey, Default, Bevel::None},
+        {"PC3D_month", colours::LightGrey, colours::Black, Bevel::Inset},
+        {"PC3D_NumMonth", colours::LightGrey, colours::Black, Bevel::Inset},
+        {"PC3D_hMonth", colours::LightGrey, colours::Black, Bevel::Inset},
+        {"PC3D_hNumMonth", colours::LightGrey, colours::Black, Bevel::Inset},
+        {"PC3D_NumWeek", colours::LightGrey, colours::Red, Bevel::Inset},
+    };
+    const ControlModel model(MainWindowLayout());
+    for (const Case& k : cases) {
+        const Control& c = model.get(k.name);
+        EXPECT_EQ(c.back, k.back) << k.name;
+        EXPECT_EQ(c.textColour, k.text) << k.name;
+        EXPECT_EQ(c.bevel, k.bevel) << k.name;
+    }
+    for (const char* frame : {"GB3D_year", "GB3D_hebdo", "GB3D_options", "GB3D_bar", "GB3D_Orbe", "GB3D_rv", "GB3D_cal"})
+        EXPECT_EQ(model.get(frame).back, colours::Black) << frame;
+    const std::array<Colour, 5> swatches{colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
+                                         colours::Magenta};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(model.get("PC3D_color", i).back, swatches[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(model.get("PC3D_color", i).caption, "") << i;
+    }
+    const Control& note = model.get("T_rv");
+    EXPECT_EQ(std::make_pair(note.back, note.textColour), std::make_pair(colours::LightGrey, colours::Blue));
+    EXPECT_FALSE(note.border);
+    EXPECT_TRUE(model.get("P2").border);
+    EXPECT_FALSE(model.get("P_year").border);
+    EXPECT_EQ(model.get("P_year").back, colours::LightGrey);
+    EXPECT_EQ(model.get("S_rounded").caption, "j");
+    EXPECT_EQ(model.get("S_rounded").back, colours::LightGrey);
+    EXPECT_FALSE(model.get("I_logo").stretch) << "the logo is shown at its own size";
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(model.get("PC3D_day", k).font.points, 9.75) << k;
+    EXPECT_EQ(model.get("P_year").font.points, 9.75);
+
+    const ControlModel about(AboutBoxLayout());
+    EXPECT_EQ(about.get("F_about").back, colours::LightGrey);
+    for (const char* panel : {"Panel3D3", "Panel3D2", "PC3D_app"})
+        EXPECT_EQ(about.get(panel).bevel, Bevel::Inset) << panel;
+    for (const char* line : {"E_cpu", "E_mode", "E_memory"}) {
+        EXPECT_EQ(about.get(line).align, Align::Centre) << line;
+        EXPECT_EQ(about.get(line).back, colours::LightGrey) << line;
+    }
+    EXPECT_TRUE(about.get("PC3D_app").font.bold);
+    EXPECT_EQ(about.get("PC3D_app").font.name, "MS Sans Serif");
+    for (const char* box : {"I_app", "Picture1", "Picture2"})
+        EXPECT_FALSE(about.get(box).border) << box;
+}
+
 TEST(LayoutTest, DesignProperties) {
     const ControlModel model(MainWindowLayout());
     EXPECT_EQ(model.get("GB3D_change").caption, "&Change Year && Month");
     EXPECT_EQ(model.get("Ch3D_WallPaper").caption, "Update as Wall&Paper");
     EXPECT_EQ(model.get("GB3D_rv").caption, "Rendez Vous");
+    EXPECT_EQ(model.get("GB3D_mode").caption, "Mode");
+    EXPECT_EQ(model.get("S_Month").caption, "Month");
+    EXPECT_EQ(model.get("S_year").caption, "Year");
+    EXPECT_EQ(model.get("T_month").caption, "") << "empty until the panel first opens";
+    const std::array<const char*, 3> modes{"Weekly", "Monthly", "Yearly"};
+    for (int m = 0; m < 3; ++m) {
+        const Control& button = model.get("RB3D_mode", m);
+        EXPECT_EQ(button.caption, modes[static_cast<std::size_t>(m)]) << m;
+        EXPECT_EQ((std::array{button.left, button.top, button.width, button.height}),
+                  (std::array{600, 240 + 360 * m, 1575, 255}))
+            << m;
+    }
     const Control& month = model.get("SV_month");
     EXPECT_EQ((std::vector<int>{month.minimum, month.maximum, month.value, month.largeChange}),
               (std::vector<int>{1, 12, 1, 1}));
