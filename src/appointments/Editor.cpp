@@ -14,10 +14,10 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // The button bar and the two views that open the editor stay still while it is open; the yearly
 // view has no editor and is never shown at the same time.
-void enableBehindEditor(ControlModel& model, bool enabled) {
-    model("GB3D_cal").setEnabled(enabled);
-    model("GB3D_hebdo").setEnabled(enabled);
-    model("GB3D_bar").setEnabled(enabled);
+void disableBehindEditor(ControlModel& model) {
+    model("GB3D_cal").setEnabled(false);
+    model("GB3D_hebdo").setEnabled(false);
+    model("GB3D_bar").setEnabled(false);
 }
 
 void raiseAllSwatches(ControlModel& model) {
@@ -57,13 +57,20 @@ void finishOpening(ViewContext& view) {
     model("GB3D_rv").setVisible(true);
     model("GB3D_Orbe").setVisible(false);
     model("T_rv").focus();
-    enableBehindEditor(model, false);
+    disableBehindEditor(model);
 }
 
-void closePanel(ControlModel& model) {
+// Closing comes in two halves: the panel goes and the grid reacts again first; the week list and the
+// button bar come back last, once the edited day is written and repainted.
+void beginClosing(ControlModel& model) {
     model("GB3D_rv").setVisible(false);
     model("GB3D_Orbe").setVisible(true);
-    enableBehindEditor(model, true);
+    model("GB3D_cal").setEnabled(true);
+}
+
+void finishClosing(ControlModel& model) {
+    model("GB3D_hebdo").setEnabled(true);
+    model("GB3D_bar").setEnabled(true);
 }
 
 bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
@@ -144,7 +151,7 @@ void SaveNote(ViewContext& view) {
     // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
     // equal to what the next reading gives, whatever reached the field.
     const std::string note = FitNote(model.get("T_rv").text);
-    closePanel(model);
+    beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
         view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
@@ -157,6 +164,7 @@ void SaveNote(ViewContext& view) {
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
+    finishClosing(model);
 }
 
 void CancelNote(ViewContext& view) {
@@ -164,11 +172,12 @@ void CancelNote(ViewContext& view) {
     MainState& s = view.state;
     if (!isOpen(model))
         return;
-    closePanel(model);
+    beginClosing(model);
     hideMarker(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
         model("PC3D_number", s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
+    finishClosing(model);
 }
 
 void LimitNoteText(ViewContext& view) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dayscape;
@@ -57,6 +58,46 @@ struct EditorWindow : WindowFixture {
 };
 
 struct Editor : ::testing::Test, EditorWindow {};
+
+// Every change notice of the model as "name(index) property", with "write" where the store wrote.
+struct StepLog {
+    explicit StepLog(EditorWindow& w) : window(w) {
+        subscription = w.model().subscribe([this](ControlId id, Property property) {
+            noteWrites();
+            const Control& c = window.model().get(id);
+            steps.push_back(c.name + (c.index >= 0 ? "(" + std::to_string(c.index) + ")" : "") + " " +
+                            propertyName(property));
+        });
+    }
+    ~StepLog() { window.model().unsubscribe(subscription); }
+    void noteWrites() {
+        for (; writes < window.profile.writes.size(); ++writes)
+            steps.push_back("write");
+    }
+    std::vector<std::string> take() {
+        noteWrites();
+        return std::exchange(steps, {});
+    }
+    static std::string propertyName(Property p) {
+        switch (p) {
+        case Property::Caption: return "caption";
+        case Property::Visible: return "visible";
+        case Property::Enabled: return "enabled";
+        case Property::BackColour: return "back";
+        case Property::Bevel: return "bevel";
+        case Property::Geometry: return "geometry";
+        case Property::Text: return "text";
+        case Property::Selection: return "selection";
+        case Property::Focus: return "focus";
+        default: return "other";
+        }
+    }
+
+    EditorWindow& window;
+    int subscription = 0;
+    std::size_t writes = 0;
+    std::vector<std::string> steps;
+};
 
 } // namespace
 
@@ -340,4 +381,48 @@ TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
         EXPECT_EQ(window.model.get("T_rv").text, note);
         EXPECT_EQ(window.state.RvColorIndex, 2);
     });
+}
+
+TEST(EditorSteps, OpeningSaveAndCancelRunInTheirOrder) {
+    using Steps = std::vector<std::string>;
+    auto join = [](std::initializer_list<Steps> parts) {
+        Steps all;
+        for (const Steps& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    // Cell 10 holds 7 March 1996 (1 March is a Friday); row 1 holds Tuesday 14 March 1995.
+    const Steps marker{"PC3D_number(10) visible", "S_rounded caption",  "S_rounded geometry", "S_rounded geometry",
+                       "S_rounded visible",       "I_rounded geometry", "I_rounded geometry", "I_rounded visible"};
+    const Steps opening{"PC3D_color(0) bevel", "PC3D_color(1) bevel", "PC3D_color(2) bevel", "PC3D_color(3) bevel",
+                        "PC3D_color(4) bevel", "T_rv text",           "T_rv selection",      "PC3D_color(3) bevel",
+                        "T_rv geometry",       "T_rv geometry",       "GB3D_rv visible",     "GB3D_Orbe visible",
+                        "T_rv focus",          "GB3D_cal enabled",    "GB3D_hebdo enabled",  "GB3D_bar enabled"};
+    const Steps panelGone{"GB3D_rv visible", "GB3D_Orbe visible", "GB3D_cal enabled"};
+    const Steps restBack{"GB3D_hebdo enabled", "GB3D_bar enabled"};
+    const Steps markerGone{"I_rounded visible", "S_rounded visible"};
+    struct Case {
+        const char* mode;
+        const char* closer;
+        Steps closed; // between the panel going and the rest coming back
+    };
+    const std::vector<Case> cases{
+        {"MONTHLY", "B_ok", join({{"write"}, markerGone, {"PC3D_number(10) visible", "PC3D_number(10) back"}})},
+        {"MONTHLY", "B_esc", join({markerGone, {"PC3D_number(10) visible"}})},
+        {"WEEKLY", "B_ok", {"PC3D_hRV(1) back", "PC3D_hRV(1) caption", "write"}},
+        {"WEEKLY", "B_esc", markerGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.closer);
+        const bool monthly = std::string_view(c.mode) == "MONTHLY";
+        EditorWindow w;
+        w.store("19960307", "3/Lunch");
+        w.store("19950314", "3/Old");
+        w.start(c.mode, monthly ? Date{1996, 3, 7} : Date{1995, 3, 15});
+        StepLog log(w);
+        w.click(monthly ? "PC3D_number" : "PC3D_hRV", monthly ? 10 : 1);
+        EXPECT_EQ(log.take(), monthly ? join({marker, opening}) : opening);
+        w.click(c.closer);
+        EXPECT_EQ(log.take(), join({panelGone, c.closed, restBack}));
+    }
 }
