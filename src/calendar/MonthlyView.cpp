@@ -22,15 +22,18 @@ void DrawMonthly(ViewContext& view, int month, int year) {
 
     state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
     for (int d = 1; d <= 31; ++d) {
-        ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
         if (d <= 28 || DayExists(year, month, d)) {
+            ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
             setCaption(cell, std::to_string(d));
             setVisible(cell, true);
         }
-        // Every one of the 31 days is read, also those the month lacks; their cells stay hidden.
+    }
+    // The days are shown before any entry is read. Every one of the 31 days is read, also those the
+    // month lacks: their cells take the colour but stay hidden, and RvColorIndex ends with day 31.
+    for (int d = 1; d <= 31; ++d) {
         const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry.empty() ? 0 : ParseAppointment(entry).colourIndex;
-        setBackColour(cell, GetColor(state.RvColorIndex));
+        setBackColour(model("PC3D_number", state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
     }
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)

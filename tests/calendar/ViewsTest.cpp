@@ -141,7 +141,18 @@ TEST_F(Views, MonthlyColoursDaysByTheirEntries) {
     entry(1995, 4, 6, "1");
     entry(1995, 4, 7, "");
     entry(1995, 4, 31, "4/never shown");
+    // Which notices the grid's cells get, in order: all days are shown before any is coloured.
+    std::vector<Property> cellNotices;
+    const int subscription = model.subscribe([&](ControlId id, Property property) {
+        if (model.get(id).name == "PC3D_number")
+            cellNotices.push_back(property);
+    });
     draw(MODE_MONTHLY, 4, 1995);
+    model.unsubscribe(subscription);
+    const auto firstBack = std::find(cellNotices.begin(), cellNotices.end(), Property::BackColour);
+    ASSERT_NE(firstBack, cellNotices.end());
+    EXPECT_TRUE(std::none_of(firstBack, cellNotices.end(),
+                             [](Property p) { return p == Property::Caption || p == Property::Visible; }));
     auto back = [&](int day) { return get("PC3D_number", state.FirstDayCol + day - 1).back; };
     EXPECT_EQ(back(3), colours::Cyan);
     EXPECT_EQ(back(4), colours::LightGrey);
@@ -152,6 +163,7 @@ TEST_F(Views, MonthlyColoursDaysByTheirEntries) {
     // The 31st of April is read like every day and its index is the last one kept, but it stays hidden.
     EXPECT_EQ(state.RvColorIndex, 4);
     EXPECT_FALSE(get("PC3D_number", state.FirstDayCol + 30).visible);
+    EXPECT_EQ(get("PC3D_number", state.FirstDayCol + 30).back, colours::Magenta);
 
     // An entry saved since the last drawing shows at the next one: nothing is kept between drawings.
     entry(1995, 4, 8, "2/new");
@@ -159,6 +171,9 @@ TEST_F(Views, MonthlyColoursDaysByTheirEntries) {
     EXPECT_EQ(back(8), colours::Green);
     draw(MODE_MONTHLY, 5, 1995);
     EXPECT_EQ(state.RvColorIndex, 0);
+    // May reads cells 0 to 30; cell 35, April's 31st, is outside it and keeps its colour, hidden.
+    EXPECT_FALSE(get("PC3D_number", 35).visible);
+    EXPECT_EQ(get("PC3D_number", 35).back, colours::Magenta);
 }
 
 TEST_F(Views, MonthlyHeadersFollowTheLanguage) {
@@ -178,14 +193,39 @@ TEST_F(Views, MonthlyHeadersFollowTheLanguage) {
 }
 
 TEST_F(Views, ClearCalHidesTheGridAndResetsColoursByColumn) {
+    entry(1995, 3, 9, "3/cyan");
     clock.date = {1995, 3, 7};
-    draw(MODE_MONTHLY, 3, 1995);
-    ClearCal(view);
-    EXPECT_TRUE(visibleCells().empty());
-    for (int k = 0; k < 42; ++k)
-        EXPECT_EQ(get("PC3D_number", k).textColour, k % 7 >= 5 ? colours::Red : colours::Blue) << k;
-    for (int k = 1; k <= 7; ++k)
-        EXPECT_EQ(get("PC3D_day", k).textColour, k == 1 || k == 7 ? colours::Red : colours::Blue) << k;
+    // Cleared from the monthly view and from the weekly one (which also clears the grid), with
+    // today's cell black and a coloured cell to keep.
+    for (std::string_view mode : {MODE_MONTHLY, MODE_WEEKLY}) {
+        SCOPED_TRACE(mode);
+        draw(MODE_MONTHLY, 3, 1995);
+        drawWeekOf({1995, 3, 7});
+        state.ViewMode = MODE_MONTHLY;
+        DrawCal(view, 3, 1995);
+        state.ViewMode = std::string(mode);
+        const ControlModel before = model;
+        std::vector<std::string> touched;
+        const int subscription = model.subscribe([&](ControlId id, Property property) {
+            const std::string& name = model.get(id).name;
+            if ((name != "PC3D_number" && name != "PC3D_day") ||
+                (property != Property::Visible && property != Property::TextColour))
+                touched.push_back(name);
+        });
+        ClearCal(view);
+        model.unsubscribe(subscription);
+        // Nothing but the grid's visibility and text colours: no caption, no background, no weekly row.
+        EXPECT_TRUE(touched.empty()) << touched.front();
+        EXPECT_TRUE(visibleCells().empty());
+        for (int k = 0; k < 42; ++k) {
+            EXPECT_EQ(get("PC3D_number", k).textColour, k % 7 >= 5 ? colours::Red : colours::Blue) << k;
+            EXPECT_EQ(get("PC3D_number", k).caption, before.get("PC3D_number", k).caption) << k;
+            EXPECT_EQ(get("PC3D_number", k).back, before.get("PC3D_number", k).back) << k;
+        }
+        EXPECT_EQ(get("PC3D_number", state.FirstDayCol + 8).back, colours::Cyan);
+        for (int k = 1; k <= 7; ++k)
+            EXPECT_EQ(get("PC3D_day", k).textColour, k == 1 || k == 7 ? colours::Red : colours::Blue) << k;
+    }
 }
 
 TEST_F(Views, UnknownModeOnlySetsTheCaption) {
@@ -240,7 +280,9 @@ TEST_F(Views, WeeklyNotesShowTheirColourAndText) {
     entry(1995, 3, 15, "9/odd colour");
     entry(1995, 3, 16, "3");
     store.WriteAppointment(1995, 3, 17, 4, "two\nlines");
+    state.RvColorIndex = 1; // the weekly view leaves the editor's variable alone
     drawWeekOf({1995, 3, 15});
+    EXPECT_EQ(state.RvColorIndex, 1);
     struct Row {
         Colour back;
         std::string note;
@@ -331,7 +373,15 @@ TEST_F(YearlyView, LaysOutTheYearOnSharedColumns) {
     EXPECT_EQ(days(1)[6].colour, colours::Red); // Saturday
     EXPECT_EQ(days(4).size(), 30u);
     EXPECT_EQ(days(4).back().text, "30");
-    EXPECT_EQ(line(200 * 12 + 210).back().text, " 12");
+    EXPECT_EQ(line(200 * 12 + 210).back(), (TextItem{7730, 2610, 7, false, colours::Black, " 12"}));
+
+    // Size 8 for the month labels, 10 and bold for the title alone, 7 for all the rest, so the
+    // drawing ends with bold off.
+    for (std::size_t i = 0; i < drawing().size(); ++i) {
+        const TextItem& item = drawing()[i];
+        EXPECT_EQ(item.points, i < 12 ? 8 : i == 12 ? 10 : 7) << i << " " << item.text;
+        EXPECT_EQ(item.bold, i == 12) << i << " " << item.text;
+    }
 
     // Each column holds one weekday over the whole year.
     for (int m = 1; m <= 12; ++m) {
