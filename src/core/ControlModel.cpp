@@ -43,6 +43,7 @@ Control makeControl(const ControlSpec& spec, ControlId container) {
         .selStart = 0,
         .selLength = 0,
         .focusOrder = spec.focusOrder,
+        .accessLetters = spec.accessLetters,
         .drawing = {},
     };
 }

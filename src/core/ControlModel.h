@@ -57,6 +57,9 @@ struct ControlSpec {
     bool border = false;
     int minimum = 0, maximum = 0, value = 0, largeChange = 1;
     int focusOrder = -1; // place in the keyboard focus order, -1 when the control takes no focus
+    // Whether "&" in the caption marks an access letter. Off for panels that show what the user
+    // typed, so a note such as "R&D" reads as typed.
+    bool accessLetters = true;
 };
 
 // A text drawn on a picture box: top-left corner, size in points, weight and colour.
@@ -94,6 +97,7 @@ struct Control {
     std::string text; // text box content, UTF-8
     int selStart = 0, selLength = 0; // in characters (code points); setText resets both to 0
     int focusOrder;
+    bool accessLetters;
     std::vector<TextItem> drawing; // picture box output, in drawing order
 };
 

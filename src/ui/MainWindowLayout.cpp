@@ -94,7 +94,7 @@ constexpr auto buildMainWindow() {
     for (int r = 0; r < 7; ++r)
         t.add({.name = "PC3D_hRV", .kind = Panel3D, .container = "GB3D_hebdo", .index = r, .left = 2040,
                .top = weekRowTop(r), .width = 5775, .height = 255, .back = LightGrey, .text = Black,
-               .bevel = Bevel::Inset, .align = Align::Left});
+               .bevel = Bevel::Inset, .align = Align::Left, .accessLetters = false});
 
     // Options panel.
     t.add({.name = "GB3D_change", .kind = Frame3D, .container = "GB3D_options", .left = 240, .top = 360,

@@ -360,7 +360,7 @@ void ControlBinding::sync(ControlId id, Property property) {
     case Property::Caption: {
         const QString caption = toQString(control.caption);
         if (kind == ControlKind::Panel3D) {
-            as<PanelControl>(w)->setCaption(caption);
+            as<PanelControl>(w)->setCaption(caption, control.accessLetters);
             as<PanelControl>(w)->setAlignment(control.align);
         } else if (kind == ControlKind::Frame3D)
             as<FrameControl>(w)->setCaption(caption);

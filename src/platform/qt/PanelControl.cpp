@@ -11,10 +11,11 @@ PanelControl::PanelControl(QWidget* parent) : ClickableWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PanelControl::setCaption(const QString& caption) {
-    if (caption == m_caption)
+void PanelControl::setCaption(const QString& caption, bool accessLetters) {
+    if (caption == m_caption && accessLetters == m_accessLetters)
         return;
     m_caption = caption;
+    m_accessLetters = accessLetters;
     update();
 }
 
@@ -46,7 +47,7 @@ void PanelControl::paintEvent(QPaintEvent*) {
     drawBevel(painter, rect(), m_bevel);
     if (m_caption.isEmpty())
         return;
-    int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine | (m_accessLetters ? Qt::TextShowMnemonic : 0);
     flags |= m_align == Align::Left ? Qt::AlignLeft : m_align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
     // A panel in a disabled frame looks as before: the frame only stops the clicks.
     painter.setPen(m_text);

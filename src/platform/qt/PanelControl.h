@@ -13,7 +13,9 @@ class PanelControl final : public ClickableWidget {
 public:
     explicit PanelControl(QWidget* parent = nullptr);
 
-    void setCaption(const QString& caption);
+    // accessLetters: "&" marks the next letter as the access letter and "&&" shows one "&";
+    // otherwise the caption is drawn as it is.
+    void setCaption(const QString& caption, bool accessLetters = true);
     QString caption() const { return m_caption; }
     void setColours(const QColor& back, const QColor& text);
     QColor backColour() const { return m_back; }
@@ -27,6 +29,7 @@ protected:
 
 private:
     QString m_caption;
+    bool m_accessLetters = true;
     QColor m_back{192, 192, 192};
     QColor m_text{0, 0, 0};
     Bevel m_bevel = Bevel::Raised;
