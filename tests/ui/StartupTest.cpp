@@ -10,6 +10,96 @@ namespace {
 
 const std::string settings = "/config/Orbe.INI";
 
+// Every call the load handler makes on its services, in one list, to check the order of its steps.
+// What the first drawing reads (the clock, the day entries) is one "draw": its inner order belongs to
+// the views, not to the start-up.
+struct Journal {
+    std::vector<std::string> entries;
+    bool drawing = false; // from the "Mode" read to the next settings read
+    void note(const std::string& entry) {
+        if (entries.empty() || entries.back() != entry)
+            entries.push_back(entry);
+    }
+};
+
+class JournalProfile final : public ProfileService {
+public:
+    JournalProfile(Journal& journal, MemoryProfile& inner) : m_journal(journal), m_inner(inner) {}
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
+                            const std::string& file) const override {
+        if (section == SettingsSection) {
+            m_journal.drawing = key == "Mode";
+            m_journal.note("read " + file + " " + std::string(key));
+        } else {
+            m_journal.note(m_journal.drawing ? "draw" : "read " + std::string(section));
+        }
+        return m_inner.readPrivate(section, key, fallback, readSize, file);
+    }
+    bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& file) override {
+        m_journal.note("write " + file + " " + std::string(key) + "=" + std::string(value));
+        return m_inner.writePrivate(section, key, value, file);
+    }
+    std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                           int readSize) const override {
+        m_journal.note("system " + std::string(section) + " " + std::string(key));
+        return m_inner.readSystem(section, key, fallback, readSize);
+    }
+    std::string windowsDirectory() const override {
+        m_journal.note("windows directory");
+        return m_inner.windowsDirectory();
+    }
+
+private:
+    Journal& m_journal;
+    MemoryProfile& m_inner;
+};
+
+class JournalClock final : public Clock {
+public:
+    explicit JournalClock(Journal& journal) : m_journal(journal) {}
+    Date today() const override {
+        m_journal.note(m_journal.drawing ? "draw" : "clock");
+        return {1995, 3, 7};
+    }
+
+private:
+    Journal& m_journal;
+};
+
+// Loads every picture, and notes which caption the month label had by then.
+class JournalPictures final : public PictureLoader {
+public:
+    explicit JournalPictures(Journal& journal) : m_journal(journal) {}
+    bool load(const std::string& path, int, int) override {
+        m_journal.note("picture " + path + " under " + model->get("S_Month").caption);
+        return true;
+    }
+    const ControlModel* model = nullptr;
+
+private:
+    Journal& m_journal;
+};
+
+class JournalHost final : public WindowHost {
+public:
+    JournalHost(Journal& journal, FakeWindowHost& inner) : m_journal(journal), m_inner(inner) {}
+    TwipsRect screen() const override { return m_inner.screen(); }
+    std::vector<TwipsRect> screens() const override { return m_inner.screens(); }
+    TwipsRect frame() const override { return m_inner.frame(); }
+    void moveTo(int left, int top) override {
+        m_journal.note("move " + std::to_string(left) + "," + std::to_string(top));
+        m_inner.moveTo(left, top);
+    }
+    void processPendingEvents() override { m_inner.processPendingEvents(); }
+    bool captureClientArea(const std::string& path) override { return m_inner.captureClientArea(path); }
+    void endProgram() override { m_inner.endProgram(); }
+
+private:
+    Journal& m_journal;
+    FakeWindowHost& m_inner;
+};
+
 } // namespace
 
 TEST(Startup, FirstStartWritesOnlyThePictureFolderAndShowsTheMonthCentred) {
@@ -45,6 +135,35 @@ TEST(Startup, FrenchCaptionsReplaceTheDesignOnes) {
     EXPECT_EQ(f.control("RB3D_mode", 0).caption, "Hebdomadaire");
     EXPECT_EQ(f.control("RB3D_mode", 2).caption, "Annuel");
     EXPECT_EQ(f.control("GB3D_rv").caption, "Rendez Vous");
+}
+
+// F1 shows the help file of the language chosen at start, from the program's folder.
+TEST(Startup, HelpAndCaptionsFollowTheLanguage) {
+    struct Case {
+        const char* country; // nullptr: key absent
+        const char* iCountry;
+        int code;
+        const char* help;
+        const char* monthLabel;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 0, "Orbe_GB.HLP", "Month"}, {nullptr, "34", 34, "Orbe_SP.HLP", "Mes"},
+        {nullptr, "44", 44, "Orbe_GB.HLP", "Month"},   {"Fr", "34", 33, "Orbe_FR.HLP", "Mois"},
+        {"FRA", "33", 1, "Orbe_GB.HLP", "Month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.country ? c.country : "-") + " / " + (c.iCountry ? c.iCountry : "-"));
+        WindowFixture f;
+        if (c.country)
+            f.setting("Country", c.country);
+        if (c.iCountry)
+            f.profile.writePrivate("intl", "iCountry", c.iCountry, "/config/WIN.INI");
+        f.load();
+        f.send("FM_cal", EventKind::Help);
+        EXPECT_EQ(f.state().LanguageCode, c.code);
+        EXPECT_EQ(f.help.calls, std::vector<std::string>{std::string("show /program/") + c.help});
+        EXPECT_EQ(f.control("S_Month").caption, c.monthLabel);
+    }
 }
 
 TEST(Startup, ModeSettingPicksTheFirstView) {
@@ -119,5 +238,51 @@ TEST(WindowPlacement, SavedPositionsOffEveryScreenAreCentredOnTheAxisThatMisses)
         const TwipsRect place = StartPosition(c.x, c.y, w, h, primary, screens);
         EXPECT_EQ(place.left, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(place.top, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+TEST(Startup, LoadHandlerRunsItsStepsInOrder) {
+    TempDir config;
+    const std::string dir = config.str();
+    const std::string ini = dir + "Orbe.INI";
+    config.write("a.bmp", "");
+    config.write("pics/b.bmp", "");
+    const int cx = 1920 * 15 / 2 - 8400 / 2, cy = 1080 * 15 / 2 - 6500 / 2;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> stored; // settings as the user left them
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"first start: French from WIN.INI, picture folder written, the month drawn",
+         {},
+         {"read Orbe.INI Country", "system intl iCountry", "windows directory", "read " + ini + " ImageDir",
+          "write " + ini + " ImageDir=" + dir, "picture " + dir + "a.bmp under Mois", "clock", "read " + ini + " Mode",
+          "draw", "read " + ini + " UsingWallPaper", "read " + ini + " X", "read " + ini + " Y",
+          "move " + std::to_string(cx) + "," + std::to_string(cy)}},
+        {"Spanish, own picture folder, yearly: nothing written, nothing drawn",
+         {{"Country", "sp"}, {"ImageDir", dir + "pics"}, {"Mode", "yearly"}, {"X", "1935"}, {"Y", "300"}},
+         {"read Orbe.INI Country", "windows directory", "read " + ini + " ImageDir",
+          "picture " + dir + "pics/b.bmp under Mes", "clock", "read " + ini + " Mode",
+          "read " + ini + " UsingWallPaper", "read " + ini + " X", "read " + ini + " Y", "move 1935,300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal journal;
+        MemoryProfile memory(dir);
+        memory.writePrivate("intl", "iCountry", "33", memory.path("WIN.INI"));
+        for (const auto& [key, value] : c.stored)
+            memory.writePrivate(SettingsSection, key, value, "Orbe.INI");
+        JournalProfile profile(journal, memory);
+        JournalClock clock(journal);
+        JournalPictures pictures(journal);
+        FakeServices fakes;
+        JournalHost host(journal, fakes.host);
+        MainWindow window(Services{profile, clock, pictures, fakes.help, fakes.wallpaper, fakes.system, host,
+                                   fakes.dialogs, "/program/", "/data/"});
+        pictures.model = &window.model;
+
+        window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});
+        EXPECT_EQ(journal.entries, c.expected);
     }
 }
