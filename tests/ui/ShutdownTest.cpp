@@ -1,7 +1,10 @@
+#include "platform/IniProfile.h"
 #include "support/WindowFixture.h"
 #include "ui/Handlers.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -23,6 +26,36 @@ struct ShutdownRig : WindowFixture {
 };
 
 struct Shutdown : ::testing::Test, ShutdownRig {};
+
+// Notes, when the help viewer is told to close, what the window and the settings had been asked for
+// until then.
+class HelpAtQuit final : public HelpViewer {
+public:
+    HelpAtQuit(const MemoryProfile& profile, const FakeWindowHost& host) : m_profile(profile), m_host(host) {}
+    void show(const std::string&) override {}
+    void quit(const std::string& file) override {
+        quitFile = file;
+        writesBefore = m_profile.writes;
+        hostCallsBefore = m_host.calls;
+    }
+    std::string quitFile;
+    std::vector<std::string> writesBefore;
+    std::vector<std::string> hostCallsBefore;
+
+private:
+    const MemoryProfile& m_profile;
+    const FakeWindowHost& m_host;
+};
+
+// A start of the program on the settings file of a real folder.
+struct RealStart {
+    RealStart(ProfileService& profile, const std::string& dataDir) : window(fakes.with(profile)) {
+        window.services.dataDir = dataDir;
+        window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});
+    }
+    FakeServices fakes;
+    MainWindow window;
+};
 
 } // namespace
 
@@ -68,6 +101,92 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
+}
+
+TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
+    for (int flag : {0, -1}) {
+        SCOPED_TRACE(flag);
+        ShutdownRig rig;
+        HelpAtQuit help(rig.profile, rig.host);
+        FakeServices& f = rig;
+        MainWindow window(Services{rig.profile, f.clock, f.pictures, help, f.wallpaper, f.system, f.host, f.dialogs,
+                                   "/program/", rig.data.str()});
+        window.state = rig.state();
+        window.state.UsingWallPaper = flag;
+        window.handle(ControlEvent{"B_quit", -1, EventKind::Click});
+
+        EXPECT_EQ(help.quitFile, "/program/Orbe_GB.HLP");
+        const std::vector<std::string> exported{"events", "capture " + rig.bitmap()};
+        EXPECT_EQ(help.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
+        for (const std::string& write : help.writesBefore)
+            EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
+        ASSERT_GE(rig.profile.writes.size(), 4u);
+        const std::vector<std::string> last(rig.profile.writes.end() - 4, rig.profile.writes.end());
+        EXPECT_EQ(last, (std::vector<std::string>{key("UsingWallPaper", flag == -1 ? "-1" : "0"),
+                                                  key("Mode", "MONTHLY"), key("X", "0"), key("Y", "0")}));
+        EXPECT_EQ(rig.profile.writes.size(), help.writesBefore.size() + 4) << "the four keys come after";
+    }
+}
+
+// On a real settings file: the quit writes what the next start reads back, in the forms the file
+// keeps; any other way of closing leaves the file as it was.
+TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> before; // Orbe.INI at the first start, nothing for no file
+        const char* modeChosen;            // set during the run, as the options panel does; nullptr: none
+        int left, top;                     // where the user left the window
+        bool quit;                         // the quit button, else closed from the system menu
+        std::string after;                 // Orbe.INI after the run ("$" stands for the folder)
+        const char* nextMode;
+        int nextFlag;
+        int nextLeft, nextTop; // -1: centred on that axis
+    };
+    const std::string windowsFile = "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=2\r\nMode=weekly\r\n"
+                                    "ImageDir=$pics\r\nX=0\r\nY=300\r\n";
+    const Case cases[] = {
+        {"first start, weekly chosen, window moved to the left edge",
+         std::nullopt, "WEEKLY", 0, 450, true,
+         "[Pavonet Dayscape]\nImageDir=$\nUsingWallPaper=0\nMode=WEEKLY\nX=0\nY=450\n", "WEEKLY", 0, -1, 450},
+        {"a flag of 2 is on and saved as -1; a centred window saves where it stands",
+         windowsFile, nullptr, 1935, -120, true,
+         "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=-1\r\nMode=WEEKLY\r\nImageDir=$pics\r\nX=1935\r\n"
+         "Y=-120\r\n",
+         "WEEKLY", -1, 1935, -120},
+        {"closed from the system menu after choosing the yearly view: nothing saved",
+         windowsFile, "YEARLY", 1935, -120, false, windowsFile, "WEEKLY", -1, -1, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir config;
+        TempDir data;
+        auto inFolder = [&](std::string text) {
+            for (std::size_t at; (at = text.find('$')) != std::string::npos;)
+                text.replace(at, 1, config.str());
+            return text;
+        };
+        if (c.before)
+            config.write("Orbe.INI", inFolder(*c.before));
+        IniProfileService profile(config.str());
+        {
+            RealStart run(profile, data.str());
+            if (c.modeChosen)
+                run.window.state.ViewMode = c.modeChosen;
+            run.fakes.host.frameArea.left = c.left;
+            run.fakes.host.frameArea.top = c.top;
+            run.window.handle(ControlEvent{c.quit ? "B_quit" : "FM_cal", -1,
+                                           c.quit ? EventKind::Click : EventKind::Unload});
+        }
+        EXPECT_EQ(config.read("Orbe.INI"), inFolder(c.after));
+
+        RealStart next(profile, data.str());
+        const TwipsRect frame = next.fakes.host.frame();
+        const TwipsRect screen = next.fakes.host.screen();
+        EXPECT_EQ(next.window.state.ViewMode, c.nextMode);
+        EXPECT_EQ(next.window.state.UsingWallPaper, c.nextFlag);
+        EXPECT_EQ(frame.left, c.nextLeft == -1 ? screen.width / 2 - frame.width / 2 : c.nextLeft);
+        EXPECT_EQ(frame.top, c.nextTop == -1 ? screen.height / 2 - frame.height / 2 : c.nextTop);
+    }
 }
 
 TEST_F(Shutdown, ClosingTheWindowOtherwiseOnlyClosesHelp) {
