@@ -3,12 +3,19 @@
 //
 // Reads come from a parsed copy of each file, kept while the file's identity (inode, size, change
 // and modification times) stays the same, so a redraw's many reads cost one stat each. A write takes
-// an advisory lock beside the file, edits only the key's line and replaces the whole file atomically,
-// so a crash never leaves a half-written file and two running instances lose neither's keys.
+// an advisory lock beside the file, edits only the lines of its keys and replaces the whole file
+// atomically, so a crash never leaves a half-written file and two running instances lose neither's
+// keys. The lock file also holds a count of the saves made under it: a write trusts its parsed copy
+// only while both that count and the file's identity are unchanged, and reads the file again
+// otherwise. A write never starts from a file that another program holds open for writing, and
+// gives up on the file that changed while it wrote, starting over; the version it replaces stays
+// beside it as Orbe.INI.bak.
 
 #include "platform/IniFile.h"
 #include "platform/Profile.h"
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -20,13 +27,25 @@ namespace dayscape {
 
 class IniProfileService final : public ProfileService {
 public:
+    struct Limits {
+        // How long a write waits for another instance's lock, and for another program to stop
+        // writing the file, before it gives up and reports the failure.
+        std::chrono::milliseconds lockWait{3000};
+        std::chrono::milliseconds writerWait{3000};
+        // A larger file is neither parsed nor written: its reads give defaults.
+        std::uint64_t maxFileSize = 256ull << 20;
+    };
+
     // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
-    explicit IniProfileService(std::string configDirectory);
+    explicit IniProfileService(std::string configDirectory) : IniProfileService(std::move(configDirectory), Limits{}) {}
+    IniProfileService(std::string configDirectory, Limits limits);
 
     std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                             int readSize, const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
+    bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) override;
+    WriteFailure lastWriteFailure() const override { return m_failure; }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     std::string windowsDirectory() const override { return m_dir; }
@@ -44,21 +63,25 @@ private:
     };
     struct Cached {
         Stamp stamp;
+        std::uint64_t saves = 0; // the lock file's count when this copy was read or written
         std::shared_ptr<const IniFile> file;
     };
     static Stamp stampOf(const struct stat& st);
-    enum class Load { Loaded, Missing, Failed };
+    enum class Load { Loaded, Missing, Failed, TooLarge };
+    class Lock;
 
     std::string fullName(const std::string& file) const;
-    // The parsed file at path, from the cache while its stamp holds. Missing: no such file; Failed: the
-    // file is there but is no regular file or cannot be read (errno tells why).
-    // fresh: read the file even when the cached copy's stamp still matches. mode, when given, receives
-    // the permission bits of the file loaded.
-    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false,
-              mode_t* mode = nullptr) const;
-    bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
+    // The parsed file at path, from the cache while its stamp holds (and, when saves is given, while
+    // the count of saves is that one too). Missing: no such file; Failed: the file is there but is no
+    // regular file or cannot be read (errno tells why). st receives the stat of the version loaded.
+    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, struct stat& st,
+              const std::uint64_t* saves = nullptr) const;
+    bool write(std::span<const ProfileEntry> entries, const std::string& file);
+    bool fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error);
 
     std::string m_dir;
+    Limits m_limits;
+    WriteFailure m_failure;
     mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
 };
 
