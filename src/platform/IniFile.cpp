@@ -142,6 +142,9 @@ void IniFile::parse() {
     bool lineEndKnown = false;
     std::uint32_t current = NoSection;
     std::vector<std::uint32_t> hashes;
+    // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
+    m_keys.reserve(size / 48);
+    hashes.reserve(size / 48);
 
     while (pos < size) {
         if (nextLf < pos)
@@ -222,27 +225,48 @@ void IniFile::addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::ui
 }
 
 void IniFile::indexKeys(const std::vector<std::uint32_t>& hashes) {
-    m_keySlots.assign(tableSizeFor(m_keys.size()), 0);
-    const std::size_t mask = m_keySlots.size() - 1;
-    // With a million keys the table outgrows the caches, and each placement would wait for memory:
-    // asking for the slot a few keys ahead lets those waits overlap.
-    constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        if (i + Ahead < hashes.size())
-            __builtin_prefetch(&m_keySlots[hashes[i + Ahead] & mask], 1);
-        const std::uint32_t hash = hashes[i];
+    // With a million keys one table outgrows the caches and each placement waits for memory. So the
+    // keys are first dealt out by the top bits of their hashes, in one sequential pass, into regions
+    // of a few thousand keys; each region's table is then filled while it sits in the cache.
+    m_regionBits = 0;
+    while ((m_keys.size() >> m_regionBits) > 4096 && m_regionBits < 12)
+        ++m_regionBits;
+    const std::size_t regions = std::size_t{1} << m_regionBits;
+    std::vector<std::uint32_t> counts(regions, 0);
+    for (std::uint32_t hash : hashes)
+        ++counts[regionOf(hash)];
+    m_regionStart.assign(regions + 1, 0);
+    std::vector<std::uint32_t> dealt(regions + 1, 0);
+    for (std::size_t r = 0; r < regions; ++r) {
+        m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(counts[r]));
+        dealt[r + 1] = dealt[r] + counts[r];
+    }
+    std::vector<std::uint64_t> byRegion(hashes.size());
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        byRegion[dealt[regionOf(hashes[i])]++] = slotFor(hashes[i], i);
+
+    m_keySlots.assign(m_regionStart[regions], 0);
+    for (std::uint64_t placed : byRegion) { // still in file order within each region
+        const std::uint32_t hash = hashOfSlot(placed);
+        const std::size_t region = regionOf(hash);
+        const std::size_t base = m_regionStart[region];
+        const std::size_t mask = m_regionStart[region + 1] - base - 1;
+        const Key& key = m_keys[indexOfSlot(placed)];
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const std::uint64_t slot = m_keySlots[at];
+            const std::uint64_t slot = m_keySlots[base + at];
             if (slot == 0) {
-                m_keySlots[at] = slotFor(hash, i);
+                m_keySlots[base + at] = placed;
                 break;
             }
             const Key& other = m_keys[indexOfSlot(slot)];
-            if (hashOfSlot(slot) == hash && other.section == m_keys[i].section &&
-                sameName(nameOf(other), nameOf(m_keys[i])))
+            if (hashOfSlot(slot) == hash && other.section == key.section && sameName(nameOf(other), nameOf(key)))
                 break; // the first key of a name wins
         }
     }
+}
+
+std::size_t IniFile::regionOf(std::uint32_t hash) const {
+    return m_regionBits == 0 ? 0 : hash >> (32 - m_regionBits);
 }
 
 std::string_view IniFile::nameOf(const Key& key) const {
@@ -274,9 +298,11 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     if (!in || m_keySlots.empty())
         return nullptr;
     const std::uint32_t hash = keyHash(*in, key);
-    const std::size_t mask = m_keySlots.size() - 1;
-    for (std::size_t at = hash & mask; m_keySlots[at] != 0; at = (at + 1) & mask) {
-        const std::uint64_t slot = m_keySlots[at];
+    const std::size_t region = regionOf(hash);
+    const std::size_t base = m_regionStart[region];
+    const std::size_t mask = m_regionStart[region + 1] - base - 1;
+    for (std::size_t at = hash & mask; m_keySlots[base + at] != 0; at = (at + 1) & mask) {
+        const std::uint64_t slot = m_keySlots[base + at];
         const Key& candidate = m_keys[indexOfSlot(slot)];
         if (hashOfSlot(slot) == hash && candidate.section == *in && sameName(nameOf(candidate), key))
             return &candidate;

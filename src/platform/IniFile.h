@@ -71,6 +71,7 @@ private:
     void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
                     std::uint32_t& current);
     void indexKeys(const std::vector<std::uint32_t>& hashes);
+    std::size_t regionOf(std::uint32_t hash) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
     std::string_view nameOf(const Key& key) const;
@@ -85,7 +86,11 @@ private:
     std::vector<Section> m_sections; // the first section of each name, in file order
     std::vector<Key> m_keys;         // every key line inside those sections, in file order
     Slots m_sectionSlots;
-    Slots m_keySlots; // the first key of each name in its section
+    // The first key of each name in its section, in one table per region of hashes (by their top
+    // m_regionBits bits); region r holds the slots from m_regionStart[r] to m_regionStart[r + 1].
+    Slots m_keySlots;
+    std::vector<std::uint32_t> m_regionStart;
+    unsigned m_regionBits = 0;
 };
 
 } // namespace dayscape
