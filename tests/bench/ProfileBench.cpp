@@ -3,8 +3,8 @@
 // write and fsync of a file of the same size in the same folder, which a save cannot beat.
 
 #include "bench/BenchSupport.h"
-#include "platform/IniFile.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniFile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <benchmark/benchmark.h>

@@ -11,8 +11,8 @@
 // gives up on the file that changed while it wrote, starting over; the version it replaces stays
 // beside it as Orbe.INI.bak.
 
-#include "platform/IniFile.h"
 #include "platform/Profile.h"
+#include "platform/linux/IniFile.h"
 
 #include <chrono>
 #include <cstdint>
