@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"), 2);
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()), 2);
+        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()),
+                    2);
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -169,8 +170,12 @@ int main(int argc, char** argv) {
     LinuxSystemInfo system;
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
+    // A run that only makes a picture has no one to answer a message box: it says so on standard
+    // error, and its exit status tells a script that something was not saved.
+    dialogs.setUnattended(render || wallpaper);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+    MainWindow window(
+        Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);
@@ -190,5 +195,7 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     }
     host.unbind();
+    if (status == 0 && dialogs.told() > 0 && (render || wallpaper))
+        status = 1;
     return status;
 }

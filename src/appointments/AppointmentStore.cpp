@@ -57,8 +57,11 @@ bool AppointmentStore::WriteAppointment(int year, int month, int day, int colour
         value += '/';
         value += note;
     }
-    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), value,
-                                  m_state.settingsFile());
+    // A note longer than a read gives was opened cut to the read size: saved unchanged, it must keep
+    // its end, so an entry that already reads as this value is not written at all.
+    if (ReadAppointment(year, month, day) == value)
+        return true;
+    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), value, m_state.settingsFile());
 }
 
 } // namespace dayscape

@@ -120,7 +120,8 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     // The day number over its ring, where the hidden cell was.
     model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
     model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry =
+        view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -144,29 +145,35 @@ void ChooseNoteColour(ViewContext& view, int colour) {
     view.model("PC3D_color", colour).setBevel(Bevel::Inset);
 }
 
-void SaveNote(ViewContext& view, AppointmentStore& store) {
+bool SaveNote(ViewContext& view, AppointmentStore& store) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     // A save key pressed while the panel is closed has nothing to save.
     if (!isOpen(model))
-        return;
+        return true;
     // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
     // equal to what the next reading gives, whatever reached the field.
     const std::string note = FitNote(model.get("T_rv").text);
+    const bool monthly = s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0;
+    const bool weekly = !monthly && s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0;
+    // The entry is written before anything on the screen changes: a day painted as saved must be saved.
+    if (monthly &&
+        !store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex, note))
+        return false;
+    if (weekly && !store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
+                                          s.RvColorIndex, note))
+        return false;
     beginClosing(model);
-    if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
-                                    note);
+    if (monthly) {
         hideMarker(model);
         model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         s.SelectedCell = -1;
-    } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
+    } else if (weekly) {
         model("PC3D_hRV", s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
-                                    s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
     finishClosing(model);
+    return true;
 }
 
 void CancelNote(ViewContext& view) {

@@ -25,10 +25,10 @@ std::size_t sequenceLength(unsigned char lead) {
 }
 
 // 0x80..0x9F differ from Latin-1; the five unassigned bytes map to the C1 controls, as Windows does.
-constexpr std::array<std::uint16_t, 32> Windows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<std::uint16_t, 32> Windows1252High{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void append(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -50,8 +50,8 @@ bool isValid(std::string_view text) {
     while (i < text.size()) {
         // Runs of ASCII, the bulk of any settings file, eight bytes at a time.
         std::uint64_t word;
-        while (i + sizeof word <= text.size() && (std::memcpy(&word, text.data() + i, sizeof word),
-                                                  (word & 0x8080'8080'8080'8080ull) == 0))
+        while (i + sizeof word <= text.size() &&
+               (std::memcpy(&word, text.data() + i, sizeof word), (word & 0x8080'8080'8080'8080ull) == 0))
             i += sizeof word;
         if (i == text.size())
             break;
@@ -106,7 +106,6 @@ std::string fromWindows1252(std::string_view bytes) {
 }
 
 } // namespace dayscape::utf8
-
 
 namespace dayscape::utf8 {
 

@@ -34,7 +34,7 @@ std::string WallpaperBitmapPath(const std::string& dataDir) {
     return path + std::string(ShortName) + ".BMP";
 }
 
-void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
+bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir) {
     model("I_cal").setVisible(false);
     model("I_logo").setVisible(true);
@@ -52,15 +52,16 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     const bool captured = window.captureClientArea(bitmapPath);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
-    profile.writePrivate("Desktop", "TileWallPaper", " 0", state.SettingsDir + "WIN.INI");
+    const bool written = profile.writePrivate("Desktop", "TileWallPaper", " 0", state.SettingsDir + "WIN.INI");
 
     if (!captured) {
         // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
         std::fprintf(stderr, "dayscape: could not save the wallpaper picture %s; the desktop is unchanged\n",
                      bitmapPath.c_str());
-        return;
+        return written;
     }
     wallpaper.set(bitmapPath);
+    return written;
 }
 
 } // namespace dayscape

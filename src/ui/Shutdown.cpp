@@ -2,32 +2,39 @@
 #include "desktop/WallpaperExport.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedMessage.h"
 
 namespace dayscape {
 
 namespace {
 
-void exportWallpaper(MainWindow& window) {
+bool exportWallpaper(MainWindow& window) {
     Services& s = window.services;
-    ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
+    return ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
 }
 
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
-    if (window.state.UsingWallPaper == -1)
-        exportWallpaper(window);
+    if (window.state.UsingWallPaper == -1 && !exportWallpaper(window))
+        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
     window.services.help.quit(window.helpFile());
 
-    // Each key by its own write, so a failure of one leaves the others written. The export moved only
-    // controls inside the window, so the frame is still where the user left it.
+    // The four keys in one write: the next start finds all of them or, when it failed, the old ones.
+    // The export moved only controls inside the window, so the frame is still where the user left it.
     const std::string file = window.state.settingsFile();
     const TwipsRect frame = window.services.window.frame();
-    ProfileService& profile = window.services.profile;
-    WriteSetting(profile, file, Setting::UsingWallPaper, NumberText(window.state.UsingWallPaper == -1 ? -1 : 0));
-    WriteSetting(profile, file, Setting::Mode, window.state.ViewMode);
-    WriteSetting(profile, file, Setting::X, NumberText(frame.left));
-    WriteSetting(profile, file, Setting::Y, NumberText(frame.top));
+    const std::string wallpaper = NumberText(window.state.UsingWallPaper == -1 ? -1 : 0);
+    const std::string x = NumberText(frame.left);
+    const std::string y = NumberText(frame.top);
+    const SettingValue quitSettings[] = {
+        {Setting::UsingWallPaper, wallpaper},
+        {Setting::Mode, window.state.ViewMode},
+        {Setting::X, x},
+        {Setting::Y, y},
+    };
+    if (!WriteSettings(window.services.profile, file, quitSettings))
+        TellUnsaved(window, Unsaved::Settings, file);
 
     window.services.window.endProgram();
 }
@@ -35,6 +42,9 @@ void B_quit_Click(MainWindow& window) {
 // Any other way of closing keeps this run's changes out of the settings.
 void Form_Unload(MainWindow& window) { window.services.help.quit(window.helpFile()); }
 
-void RefreshWallpaper(MainWindow& window) { exportWallpaper(window); }
+void RefreshWallpaper(MainWindow& window) {
+    if (!exportWallpaper(window))
+        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
+}
 
 } // namespace dayscape

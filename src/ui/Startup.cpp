@@ -5,6 +5,7 @@
 #include "desktop/Background.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedMessage.h"
 #include "ui/WindowPlacement.h"
 
 namespace dayscape {
@@ -21,7 +22,8 @@ void takePictureDirectory(MainWindow& window) {
     std::string dir = ReadSetting(window.services.profile, state.settingsFile(), Setting::ImageDir);
     if (dir.empty()) {
         state.ImageDir = state.SettingsDir;
-        WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir);
+        if (!WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir))
+            TellUnsaved(window, Unsaved::Startup, state.settingsFile());
     } else {
         state.ImageDir = dir.back() == '/' ? dir : dir + "/";
     }

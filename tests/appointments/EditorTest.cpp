@@ -406,23 +406,26 @@ TEST(EditorSteps, OpeningSaveAndCancelRunInTheirOrder) {
         const char* closer;
         Steps closed; // between the panel going and the rest coming back
     };
+    // A save writes before anything on the screen changes, so a day is never painted as saved unsaved.
     const std::vector<Case> cases{
-        {"MONTHLY", "B_ok", join({{"write"}, markerGone, {"PC3D_number(10) visible", "PC3D_number(10) back"}})},
+        {"MONTHLY", "B_ok", join({markerGone, {"PC3D_number(10) visible", "PC3D_number(10) back"}})},
         {"MONTHLY", "B_esc", join({markerGone, {"PC3D_number(10) visible"}})},
-        {"WEEKLY", "B_ok", {"PC3D_hRV(1) back", "PC3D_hRV(1) caption", "write"}},
+        {"WEEKLY", "B_ok", {"PC3D_hRV(1) back", "PC3D_hRV(1) caption"}},
         {"WEEKLY", "B_esc", markerGone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.closer);
         const bool monthly = std::string_view(c.mode) == "MONTHLY";
         EditorWindow w;
-        w.store("19960307", "3/Lunch");
-        w.store("19950314", "3/Old");
+        // Another separator than "/", so that the save has something to write back.
+        w.store("19960307", "3-Lunch");
+        w.store("19950314", "3-Old");
         w.start(c.mode, monthly ? Date{1996, 3, 7} : Date{1995, 3, 15});
         StepLog log(w);
         w.click(monthly ? "PC3D_number" : "PC3D_hRV", monthly ? 10 : 1);
         EXPECT_EQ(log.take(), monthly ? join({marker, opening}) : opening);
         w.click(c.closer);
-        EXPECT_EQ(log.take(), join({panelGone, c.closed, restBack}));
+        const Steps written = std::string_view(c.closer) == "B_ok" ? Steps{"write"} : Steps{};
+        EXPECT_EQ(log.take(), join({written, panelGone, c.closed, restBack}));
     }
 }

@@ -27,9 +27,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 // The time per note, which stays flat when the parse is linear and keeps to the cache.
 void perNote(benchmark::State& state) {
-    state.counters["ns/note"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns/note"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void ParseNotes(benchmark::State& state) {

@@ -138,8 +138,7 @@ TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {
         {"empty value filled in", "[S]\nk=\nj=1\n", "S", "k", "v", "[S]\nk=v\nj=1\n"},
         {"first of duplicate sections and keys", "[S]\nk=1\nk=2\n[S]\nk=3\n", "s", "k", "9",
          "[S]\nk=9\nk=2\n[S]\nk=3\n"},
-        {"a line break in a value cannot start a new line", "[S]\nk=1\n", "S", "k", "a\n[S]\rb",
-         "[S]\nk=a [S] b\n"},
+        {"a line break in a value cannot start a new line", "[S]\nk=1\n", "S", "k", "a\n[S]\rb", "[S]\nk=a [S] b\n"},
         {"value stored as UTF-8", "[S]\nk=1\n", "S", "k", "No\xC3\xABl", "[S]\nk=No\xC3\xABl\n"},
         {"byte order mark kept in front", "\xEF\xBB\xBF", "S", "k", "1", "\xEF\xBB\xBF[S]\nk=1\n"},
     };
@@ -280,7 +279,8 @@ TEST(IniProfileWrite, TwoInstancesSavingAtOnceLoseNothing) {
             bool ok = true;
             for (int i = 0; i < Writes; ++i)
                 ok = instance.writePrivate("Rendez Vous", std::to_string(who) + "_" + std::to_string(i), "1/x",
-                                           "Orbe.INI") && ok;
+                                           "Orbe.INI") &&
+                     ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(child);

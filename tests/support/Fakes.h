@@ -115,9 +115,11 @@ public:
         lastTitle = dialog.form()->caption;
     }
     void close() override { ++closed; }
+    void tell(const std::string& title, const std::string& text) override { told.push_back(title + ": " + text); }
     int shown = 0;
     int closed = 0;
     std::string lastTitle;
+    std::vector<std::string> told;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.

@@ -36,7 +36,8 @@ std::string_view readBack(std::string_view raw) {
 // be read as other keys or sections; such characters become blanks.
 std::string storable(std::string_view value) {
     std::string out(value);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return out;
 }
 
@@ -265,9 +266,7 @@ void IniFile::indexKeys(const std::vector<std::uint32_t>& hashes) {
     }
 }
 
-std::size_t IniFile::regionOf(std::uint32_t hash) const {
-    return m_regionBits == 0 ? 0 : hash >> (32 - m_regionBits);
-}
+std::size_t IniFile::regionOf(std::uint32_t hash) const { return m_regionBits == 0 ? 0 : hash >> (32 - m_regionBits); }
 
 std::string_view IniFile::nameOf(const Key& key) const {
     std::uint32_t end = key.equals;
@@ -388,8 +387,8 @@ std::optional<std::string> IniFile::withValues(std::span<const Change> changes) 
                 // The new line ends as the line before it does: that line end is known not to join the
                 // next byte into one line end, which the file's first line end (a CR before an empty LF
                 // line, in a file of mixed line ends) could do and so swallow a line.
-                const std::string_view lineEnd = std::string_view(m_bytes).substr(
-                    target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
+                const std::string_view lineEnd =
+                    std::string_view(m_bytes).substr(target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
                 edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd)});
             } else {
                 // The last line of the file, without a line end of its own.

@@ -36,8 +36,7 @@ public:
     // The bytes of the file with key set to value (the key, and the section, added when absent): the
     // whole old value, blanks and quotes included, gives way to the new one. Nothing when the key
     // already reads as that value, so the caller need not write at all.
-    std::optional<std::string> withValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const;
+    std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
     // The same for several keys in one new version of the file; a later change of the same key wins.
     std::optional<std::string> withValues(std::span<const Change> changes) const;
 

@@ -317,16 +317,13 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     struct stat st {};
     const std::string path = fullName(file);
     switch (load(path, parsed, st)) {
-    case Load::Loaded:
-        found = parsed->value(section, key);
-        break;
+    case Load::Loaded: found = parsed->value(section, key); break;
     case Load::TooLarge:
         tellOnce("dayscape: " + path + " is larger than " + std::to_string(m_limits.maxFileSize >> 20) +
                  " MB: Dayscape uses its defaults and leaves the file as it is");
         break;
     case Load::Missing:
-    case Load::Failed:
-        break;
+    case Load::Failed: break;
     }
     return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
 }
@@ -351,10 +348,10 @@ bool IniProfileService::writePrivateAll(std::span<const ProfileEntry> entries, c
     return write(entries, file);
 }
 
-bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind, const std::string& what,
-                             int error) {
+bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error) {
     m_failure = WriteFailure{kind, error != 0 ? std::strerror(error) : ""};
-    tellOnce("dayscape: cannot save " + target + ": " + what + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    tellOnce("dayscape: cannot save " + target + ": " + what +
+             (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     return false;
 }
 
@@ -395,16 +392,12 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         struct stat st {};
         bool exists = false;
         switch (load(target, current, st, &saves)) {
-        case Load::Loaded:
-            exists = true;
-            break;
-        case Load::Missing:
-            current = std::make_shared<const IniFile>();
-            break;
+        case Load::Loaded: exists = true; break;
+        case Load::Missing: current = std::make_shared<const IniFile>(); break;
         case Load::TooLarge:
-            return fail(target, Kind::TooLarge, "it is larger than " + std::to_string(m_limits.maxFileSize >> 20) + " MB", 0);
-        case Load::Failed:
-            return fail(target, Kind::System, "cannot read it", errno);
+            return fail(target, Kind::TooLarge,
+                        "it is larger than " + std::to_string(m_limits.maxFileSize >> 20) + " MB", 0);
+        case Load::Failed: return fail(target, Kind::System, "cannot read it", errno);
         }
         // The rename below needs no write permission on the file: the user's read-only mark is
         // honoured here.

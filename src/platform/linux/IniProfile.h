@@ -40,8 +40,8 @@ public:
     explicit IniProfileService(std::string configDirectory) : IniProfileService(std::move(configDirectory), Limits{}) {}
     IniProfileService(std::string configDirectory, Limits limits);
 
-    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
-                            int readSize, const std::string& file) const override;
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
+                            const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
     bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) override;
