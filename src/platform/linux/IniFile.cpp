@@ -344,13 +344,15 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
 std::optional<std::string> IniFile::withValues(std::span<const Change> changes) const {
     // The changes that change something, the last of each key only.
     std::vector<Change> effective;
+    std::vector<const Change*> seen;
     for (std::size_t i = changes.size(); i-- > 0;) {
         const Change& c = changes[i];
-        const bool later = std::any_of(effective.begin(), effective.end(), [&](const Change& e) {
-            return sameName(e.section, c.section) && sameName(e.key, c.key);
+        const bool later = std::any_of(seen.begin(), seen.end(), [&](const Change* e) {
+            return sameName(e->section, c.section) && sameName(e->key, c.key);
         });
         if (later)
             continue;
+        seen.push_back(&c);
         const Key* found = find(c.section, c.key);
         if (found && valueOf(*found) == asUtf8(readBack(storable(c.value))))
             continue;
