@@ -47,6 +47,8 @@ public:
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> files; // lower-cased names
     std::vector<std::string> writes; // "file|section|key=value", in order
     bool failWrites = false;
+    WriteFailure lastWriteFailure() const override { return failWrites ? failure : WriteFailure{}; }
+    WriteFailure failure{WriteFailure::Kind::System, "No space left on device"};
 };
 
 class FakeHelpViewer final : public HelpViewer {

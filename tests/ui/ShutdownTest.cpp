@@ -67,8 +67,7 @@ TEST_F(Shutdown, QuitWithTheOptionOffWritesTheFourKeysAndEnds) {
         std::vector<std::string> writes;
     };
     const std::vector<Case> cases = {
-        {"WEEKLY", 1935, -120,
-         {key("UsingWallPaper", "0"), key("Mode", "WEEKLY"), key("X", "1935"), key("Y", "-120")}},
+        {"WEEKLY", 1935, -120, {key("UsingWallPaper", "0"), key("Mode", "WEEKLY"), key("X", "1935"), key("Y", "-120")}},
         {"YEARLY", 0, 0, {key("UsingWallPaper", "0"), key("Mode", "YEARLY"), key("X", "0"), key("Y", "0")}},
     };
     for (const Case& c : cases) {
@@ -88,6 +87,15 @@ TEST_F(Shutdown, QuitWithTheOptionOffWritesTheFourKeysAndEnds) {
     }
 }
 
+TEST_F(Shutdown, AQuitWhoseSettingsCannotBeWrittenSaysSoThenEnds) {
+    profile.failWrites = true;
+    state().LanguageCode = LANG_SPANISH;
+    click("B_quit");
+    EXPECT_EQ(dialogs.told, std::vector<std::string>{"Dayscape: La configuración no se ha guardado.\n\n"
+                                                     "/config/Orbe.INI: No space left on device"});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"end"});
+}
+
 TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     state().UsingWallPaper = -1;
     host.frameArea.left = 300;
@@ -96,9 +104,9 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
 
     EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
-    EXPECT_EQ(profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                         key("UsingWallPaper", "-1"), key("Mode", "MONTHLY"),
-                                                         key("X", "300"), key("Y", "450")}));
+    EXPECT_EQ(profile.writes,
+              (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0", key("UsingWallPaper", "-1"),
+                                        key("Mode", "MONTHLY"), key("X", "300"), key("Y", "450")}));
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
@@ -146,16 +154,15 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
     const std::string windowsFile = "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=2\r\nMode=weekly\r\n"
                                     "ImageDir=$pics\r\nX=0\r\nY=300\r\n";
     const Case cases[] = {
-        {"first start, weekly chosen, window moved to the left edge",
-         std::nullopt, "WEEKLY", 0, 450, true,
+        {"first start, weekly chosen, window moved to the left edge", std::nullopt, "WEEKLY", 0, 450, true,
          "[Pavonet Dayscape]\nImageDir=$\nUsingWallPaper=0\nMode=WEEKLY\nX=0\nY=450\n", "WEEKLY", 0, -1, 450},
-        {"a flag of 2 is on and saved as -1; a centred window saves where it stands",
-         windowsFile, nullptr, 1935, -120, true,
+        {"a flag of 2 is on and saved as -1; a centred window saves where it stands", windowsFile, nullptr, 1935, -120,
+         true,
          "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=-1\r\nMode=WEEKLY\r\nImageDir=$pics\r\nX=1935\r\n"
          "Y=-120\r\n",
          "WEEKLY", -1, 1935, -120},
-        {"closed from the system menu after choosing the yearly view: nothing saved",
-         windowsFile, "YEARLY", 1935, -120, false, windowsFile, "WEEKLY", -1, -1, 300},
+        {"closed from the system menu after choosing the yearly view: nothing saved", windowsFile, "YEARLY", 1935, -120,
+         false, windowsFile, "WEEKLY", -1, -1, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,8 +182,8 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
                 run.window.state.ViewMode = c.modeChosen;
             run.fakes.host.frameArea.left = c.left;
             run.fakes.host.frameArea.top = c.top;
-            run.window.handle(ControlEvent{c.quit ? "B_quit" : "FM_cal", -1,
-                                           c.quit ? EventKind::Click : EventKind::Unload});
+            run.window.handle(
+                ControlEvent{c.quit ? "B_quit" : "FM_cal", -1, c.quit ? EventKind::Click : EventKind::Unload});
         }
         EXPECT_EQ(config.read("Orbe.INI"), inFolder(c.after));
 
