@@ -156,6 +156,16 @@ void checkLinesKept(std::string_view before, std::string_view after, bool keyExi
         lost("adding a key did not add one or two lines", after);
 }
 
+// Each line's valid UTF-8 kept, each other line taken as Windows-1252.
+std::string lineWiseUtf8(std::string_view bytes) {
+    std::string out;
+    for (const Line& l : linesOf(bytes)) {
+        out += dayscape::utf8::isValid(l.content) ? std::string(l.content) : dayscape::utf8::fromWindows1252(l.content);
+        out += l.end;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -199,7 +209,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lost("a new key was not written", key);
         return 0;
     }
-    checkLinesKept(bytes, *written, previous.has_value());
+    // A value this Windows-1252 file cannot hold turns the file into UTF-8, line by line: the lines
+    // are then kept as that conversion gives them.
+    const std::string base = file.needsUtf8For(value) ? lineWiseUtf8(bytes) : bytes;
+    checkLinesKept(base, *written, previous.has_value());
+
+    // Several changes at once read as the same changes made in turn. (The bytes may differ in the
+    // encoding of a value: a first change can leave a Windows-1252 file with no other non-ASCII
+    // byte, which a batch still writes in Windows-1252.)
+    const std::string otherKey = keys.empty() ? std::string("19960308") : keys[(h >> 24) % keys.size()];
+    if (writableName(otherKey, false)) {
+        const std::string otherValue = bytes.substr(size ? (h >> 8) % size : 0, (h >> 48) % 16);
+        const IniFile::Change both[] = {{section, key, value}, {"Rendez Vous", otherKey, otherValue}};
+        const auto together = file.withValues(both);
+        std::string inTurn = file.withValue(section, key, value).value_or(bytes);
+        inTurn = IniFile(inTurn).withValue("Rendez Vous", otherKey, otherValue).value_or(inTurn);
+        const IniFile a(together.value_or(bytes)), b(inTurn);
+        for (const std::string& s : sections)
+            for (const std::string& k : keys)
+                if (a.value(s, k) != b.value(s, k))
+                    lost("a batch of changes reads otherwise than the same changes in turn", k);
+        for (const IniFile::Change& c : both)
+            if (a.value(c.section, c.key) != b.value(c.section, c.key))
+                lost("a batch of changes reads otherwise than the same changes in turn", c.key);
+    }
 
     // Every other key reads as before; the written one reads as written, when the value is one that
     // reads back verbatim (no blanks or quotes at its ends, which the format takes away, valid UTF-8).

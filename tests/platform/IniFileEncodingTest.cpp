@@ -68,6 +68,9 @@ TEST(IniFileParse, LineEndsOfEveryKindAndHostileShapes) {
     EXPECT_EQ(mixed.value("a", "K"), "1");
     EXPECT_EQ(mixed.value("A", "j"), "2");
     EXPECT_EQ(mixed.value("B", "i"), "3");
+    // A CR that ends the file is one line end, not the start of a CR LF.
+    const IniFile lastCr(std::string("[A]\nk=1\r"));
+    EXPECT_EQ(lastCr.withValue("A", "j", "2"), "[A]\nk=1\rj=2\r");
 
     // Thousands of sections and of keys of one name: the first of each wins.
     std::string many;

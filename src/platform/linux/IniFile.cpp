@@ -154,7 +154,8 @@ void IniFile::parse() {
             nextCr = next(pos, '\r');
         // One line: up to CR LF, LF or CR, or to the end of the file.
         const std::size_t end = std::min(nextLf, nextCr);
-        const std::size_t lineNext = end == size ? size : end + (end == nextCr && end + 1 == nextLf ? 2 : 1);
+        const bool crLf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+        const std::size_t lineNext = end == size ? size : end + (crLf ? 2 : 1);
         if (!lineEndKnown && lineNext > end) {
             m_lineEnd.assign(data + end, lineNext - end);
             lineEndKnown = true;
