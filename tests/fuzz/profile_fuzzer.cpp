@@ -141,8 +141,8 @@ void checkLinesKept(std::string_view before, std::string_view after, bool keyExi
         for (;;) {
             if (j == now.size())
                 lost("a line is missing after the write", old[i].content);
-            const bool same = now[j].content == old[i].content &&
-                              (now[j].end == old[i].end || (last && old[i].end.empty()));
+            const bool same =
+                now[j].content == old[i].content && (now[j].end == old[i].end || (last && old[i].end.empty()));
             if (same)
                 break;
             if (++added > 2)
@@ -154,16 +154,6 @@ void checkLinesKept(std::string_view before, std::string_view after, bool keyExi
     added += static_cast<int>(now.size() - j);
     if (added < 1 || added > 2)
         lost("adding a key did not add one or two lines", after);
-}
-
-// Each line's valid UTF-8 kept, each other line taken as Windows-1252.
-std::string lineWiseUtf8(std::string_view bytes) {
-    std::string out;
-    for (const Line& l : linesOf(bytes)) {
-        out += dayscape::utf8::isValid(l.content) ? std::string(l.content) : dayscape::utf8::fromWindows1252(l.content);
-        out += l.end;
-    }
-    return out;
 }
 
 } // namespace
@@ -209,9 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lost("a new key was not written", key);
         return 0;
     }
-    // A value this Windows-1252 file cannot hold turns the file into UTF-8, line by line: the lines
-    // are then kept as that conversion gives them.
-    const std::string base = file.needsUtf8For(value) ? lineWiseUtf8(bytes) : bytes;
+    // A value this Windows-1252 file cannot hold turns the file into UTF-8: its lines are then kept
+    // as that conversion gives them.
+    const std::string base = file.needsUtf8For(value) ? file.inUtf8() : bytes;
+    if (linesOf(base).size() != lines.size())
+        lost("turning the file into UTF-8 changed its lines", base);
     checkLinesKept(base, *written, previous.has_value());
 
     // Several changes at once read as the same changes made in turn. (The bytes may differ in the

@@ -105,21 +105,6 @@ std::size_t tableSizeFor(std::size_t count) {
     return size;
 }
 
-// Each line's valid UTF-8 kept, every other line taken as Windows-1252: the whole file in UTF-8,
-// with the notes an earlier version wrote in UTF-8 into a Windows-1252 file unchanged.
-std::string transcodedToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    while (!bytes.empty()) {
-        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-        const std::size_t next = std::min(bytes.find_first_not_of("\r\n", end), bytes.size());
-        out += asUtf8(bytes.substr(0, end));
-        out.append(bytes.substr(end, next - end));
-        bytes.remove_prefix(next);
-    }
-    return out;
-}
-
 } // namespace
 
 IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
@@ -320,6 +305,39 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     return std::nullopt;
 }
 
+std::string IniFile::inUtf8() const {
+    // Each value as a read takes it (its valid UTF-8 kept, anything else as Windows-1252), so that
+    // every value reads the same after the change; section and key names stay as they are, so that
+    // they keep matching; every other line is text only people read, taken line by line.
+    std::string out;
+    out.reserve(m_bytes.size() + m_bytes.size() / 8);
+    const std::string_view all = m_bytes;
+    auto otherLines = [&](std::string_view text) {
+        while (!text.empty()) {
+            const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+            std::string_view line = text.substr(0, end);
+            const std::size_t start = line.find_first_not_of(" \t");
+            const bool header = start != line.npos && line[start] == '[';
+            out += header ? std::string(line) : asUtf8(line);
+            const std::size_t next = std::min(text.find_first_not_of("\r\n", end), text.size());
+            out.append(text.substr(end, next - end));
+            text.remove_prefix(next);
+        }
+    };
+    std::size_t copied = 0;
+    for (const Key& key : m_keys) {
+        const std::size_t lastBreak = all.find_last_of("\r\n", key.nameBegin);
+        const std::size_t lineBegin = lastBreak == all.npos ? 0 : lastBreak + 1;
+        otherLines(all.substr(copied, lineBegin - copied));
+        out.append(all.substr(lineBegin, key.equals + 1 - lineBegin));
+        const std::string_view raw = all.substr(key.equals + 1, key.lineEnd - key.equals - 1);
+        out += utf8::isValid(readBack(raw)) ? std::string(raw) : utf8::fromWindows1252(raw);
+        copied = key.lineEnd;
+    }
+    otherLines(all.substr(copied));
+    return out;
+}
+
 bool IniFile::needsUtf8For(std::string_view value) const {
     if (m_encoding == Encoding::Utf8 || !utf8::isValid(value))
         return false;
@@ -328,8 +346,8 @@ bool IniFile::needsUtf8For(std::string_view value) const {
     return !bytes || (*bytes != value && utf8::isValid(*bytes));
 }
 
-std::string IniFile::encoded(std::string_view value) const {
-    if (m_encoding == Encoding::Utf8)
+std::string IniFile::encoded(std::string_view value, Encoding encoding) const {
+    if (encoding == Encoding::Utf8)
         return asUtf8(value);
     if (!utf8::isValid(value))
         return std::string(value); // Windows-1252 bytes already
@@ -343,6 +361,10 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
 }
 
 std::optional<std::string> IniFile::withValues(std::span<const Change> changes) const {
+    return edited(changes, m_encoding);
+}
+
+std::optional<std::string> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
     // The changes that change something, the last of each key only.
     std::vector<Change> effective;
     std::vector<const Change*> seen;
@@ -365,9 +387,12 @@ std::optional<std::string> IniFile::withValues(std::span<const Change> changes) 
 
     // A character this Windows-1252 file cannot hold turns the whole file into UTF-8, so that it keeps
     // one encoding and every value reads back as written.
-    if (std::any_of(effective.begin(), effective.end(), [&](const Change& c) { return needsUtf8For(c.value); })) {
-        const IniFile converted(transcodedToUtf8(m_bytes));
-        return converted.withValues(effective).value_or(converted.bytes());
+    // (A name in Windows-1252 keeps the converted file from being all UTF-8: it is written as UTF-8
+    // all the same.)
+    if (encoding == Encoding::Windows1252 &&
+        std::any_of(effective.begin(), effective.end(), [&](const Change& c) { return needsUtf8For(c.value); })) {
+        const IniFile converted(inUtf8());
+        return converted.edited(effective, Encoding::Utf8).value_or(converted.bytes());
     }
 
     struct Edit {
@@ -378,7 +403,7 @@ std::optional<std::string> IniFile::withValues(std::span<const Change> changes) 
     std::vector<Edit> edits;
     std::vector<std::pair<std::string_view, std::string>> newSections; // name, its lines
     for (const Change& c : effective) {
-        const std::string text = encoded(storable(c.value));
+        const std::string text = encoded(storable(c.value), encoding);
         if (const Key* found = find(c.section, c.key)) {
             edits.push_back({found->equals + 1u, found->lineEnd, text});
             continue;

@@ -46,6 +46,9 @@ public:
     // the value holds a character that Windows-1252 has no byte for, or one whose bytes would read
     // back as other characters.
     bool needsUtf8For(std::string_view value) const;
+    // The file with its values and the text of its comments turned into UTF-8, as such a write does:
+    // every value reads as before, and section and key names stay as they are, so that they match.
+    std::string inUtf8() const;
 
 private:
     // Offsets into m_bytes. A key line is "name = value" with the name trimmed; the value runs from
@@ -77,7 +80,9 @@ private:
     std::string_view sectionName(const Section& section) const;
     std::string valueOf(const Key& key) const;
     // The value as stored in this file's encoding.
-    std::string encoded(std::string_view value) const;
+    std::string encoded(std::string_view value, Encoding encoding) const;
+    // withValues, with new values stored in that encoding.
+    std::optional<std::string> edited(std::span<const Change> changes, Encoding encoding) const;
 
     std::string m_bytes;
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
@@ -183,25 +184,54 @@ void keepBackup(const std::string& target, std::string_view bytes, mode_t mode) 
         ::unlink(temporary.c_str());
 }
 
+void ignoreSignal(int) {}
+
+// flock with a time limit. The wait blocks in the kernel, which hands the lock to a waiter as soon
+// as it is free (polling would let a busy peer take it again first); a timer aimed at this thread
+// alone ends the wait at the limit.
+bool lockWithin(int fd, std::chrono::milliseconds wait, bool& timedOut) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    struct sigaction quiet {};
+    struct sigaction previous {};
+    quiet.sa_handler = ignoreSignal; // without SA_RESTART: the signal ends the wait
+    sigemptyset(&quiet.sa_mask);
+    sigaction(SIGALRM, &quiet, &previous);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = static_cast<pid_t>(gettid());
+    timer_t timer{};
+    bool locked = false;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) == 0) {
+        itimerspec limit{};
+        limit.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000);
+        limit.it_value.tv_nsec = static_cast<long>(wait.count() % 1000) * 1'000'000L;
+        if (limit.it_value.tv_sec == 0 && limit.it_value.tv_nsec == 0)
+            limit.it_value.tv_nsec = 1;
+        timer_settime(timer, 0, &limit, nullptr);
+        locked = flock(fd, LOCK_EX) == 0;
+        timedOut = !locked && errno == EINTR;
+        timer_delete(timer);
+    }
+    sigaction(SIGALRM, &previous, nullptr);
+    return locked;
+}
+
 } // namespace
 
 // The advisory lock beside a settings file, and the count of saves made under it. The lock lives in
 // a file of its own, as the rename of a save gives the settings file a new inode.
 class IniProfileService::Lock {
 public:
-    // Waits for the lock until deadline.
-    Lock(const std::string& path, Clock::time_point deadline)
+    // Waits for the lock for at most wait.
+    Lock(const std::string& path, std::chrono::milliseconds wait)
         : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {
-        if (m_fd < 0)
-            return;
-        while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) {
-                m_timedOut = errno == EWOULDBLOCK;
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-            std::this_thread::sleep_for(RetryEvery);
+        if (m_fd >= 0 && !lockWithin(m_fd, wait, m_timedOut)) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~Lock() {
@@ -372,7 +402,7 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
             return fail(target, Kind::System, "cannot create its folder", errno);
     }
 
-    const Lock lock(besideName(target, ".", ".lock"), Clock::now() + m_limits.lockWait);
+    const Lock lock(besideName(target, ".", ".lock"), m_limits.lockWait);
     if (!lock.held()) {
         if (lock.timedOut())
             return fail(target, Kind::Locked, "another Dayscape keeps it locked", 0);
