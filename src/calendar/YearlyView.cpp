@@ -21,14 +21,13 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
     std::vector<TextItem> items;
     items.reserve(12 + 1 + Columns + 12 * 32);
     for (int m = 1; m <= 12; ++m)
-        items.push_back({50, lineTop(m), 8, false, colours::Black, GetMonth(languageCode, m, 3)});
+        items.push_back({50, lineTop(m), 8, false, colours::Black, MonthLabel(languageCode, m)});
     items.push_back({3500, 0, 10, true, colours::Black, numberText(year)});
 
     // The initials sit 10 units right of the day numbers below them, except in the first column.
     for (int j = 0; j < Columns; ++j) {
         const int column = j % 7;
-        items.push_back({j == 0 ? DayLeft : ColumnStep * j + DayLeft + 10, 210, 7, false,
-                         ColumnColour(column),
+        items.push_back({j == 0 ? DayLeft : ColumnStep * j + DayLeft + 10, 210, 7, false, ColumnColour(column),
                          GetDay(languageCode, WeekdayOfColumn(column), 1)});
     }
 

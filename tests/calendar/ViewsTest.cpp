@@ -182,9 +182,9 @@ TEST_F(Views, MonthlyHeadersFollowTheLanguage) {
         std::vector<std::string> headers;
     };
     for (const Case& c : std::vector<Case>{
-             {LANG_SPANISH, {"Lu", "Ma", "Mi", "Ju", "Vi", "Sa", "Do"}},
+             {LANG_SPANISH, {"Lu", "Ma", "Mi", "Ju", "Vi", "Sá", "Do"}},
              {LANG_FRENCH, {"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"}},
-             {English, {"Mon", "Tue", "Wen", "Thu", "Fri", "Sat", "Sun"}},
+             {English, {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
          }) {
         state.LanguageCode = c.language;
         draw(MODE_MONTHLY, 3, 1995);
@@ -271,7 +271,11 @@ TEST_F(Views, WeeklyRowsShowTodaysWeekWithinItsMonth) {
     EXPECT_EQ(get("PC3D_hNumMonth").caption, " 3");
     EXPECT_EQ(get("FM_cal").caption, "Dayscape [1995]");
     EXPECT_EQ(inScreenOrder("PC3D_hDay"),
-              (std::vector<std::string>{"Monday", "Tuesday", "Wenesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+              (std::vector<std::string>{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+    state.LanguageCode = LANG_SPANISH;
+    drawWeekOf({1995, 3, 15});
+    EXPECT_EQ(inScreenOrder("PC3D_hDay"),
+              (std::vector<std::string>{"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"}));
 }
 
 TEST_F(Views, WeeklyNotesShowTheirColourAndText) {
@@ -442,8 +446,8 @@ TEST_F(YearlyView, RepaintingGivesTheSameDrawingWithoutChangeNotices) {
 TEST_F(YearlyView, FrenchLabelsAndInitials) {
     state.LanguageCode = LANG_FRENCH;
     draw(MODE_YEARLY, 0, 1995);
-    EXPECT_EQ(line(200 * 6 + 210).front().text, "Jui");
-    EXPECT_EQ(line(200 * 7 + 210).front().text, "Jui");
+    EXPECT_EQ(line(200 * 6 + 210).front().text, "Jun");
+    EXPECT_EQ(line(200 * 7 + 210).front().text, "Jul");
     std::string initials;
     for (const TextItem& item : line(210))
         initials += item.text;
