@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(),
+                               dataDir, ProcessEnvironment});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);

@@ -35,12 +35,6 @@ std::string chosen(const std::optional<std::string>& fromCommandLine, const Envi
 
 } // namespace
 
-std::optional<std::string> ProcessEnvironment(const char* name) {
-    if (const char* value = std::getenv(name))
-        return std::string(value);
-    return std::nullopt;
-}
-
 std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine, const Environment& environment) {
     return chosen(fromCommandLine, environment, "XDG_CONFIG_HOME", ".config/dayscape/");
 }

@@ -217,11 +217,6 @@ std::string IniProfileService::readSystem(std::string_view section, std::string_
     return readPrivate(section, key, fallback, readSize, m_dir + "WIN.INI");
 }
 
-bool IniProfileService::systemProfileExists() const {
-    struct stat st {};
-    return ::stat((m_dir + "WIN.INI").c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                      const std::string& file) {
     const std::string target = followLinks(fullName(file));

@@ -30,7 +30,6 @@ public:
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     std::string windowsDirectory() const override { return m_dir; }
-    bool systemProfileExists() const override;
 
 private:
     // What tells one version of a file from another without reading it.

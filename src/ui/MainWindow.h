@@ -9,6 +9,7 @@
 #include "core/MainState.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
+#include "platform/Environment.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
@@ -32,6 +33,8 @@ struct Services {
     DialogHost& dialogs;
     std::string programDir; // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+    // The locale variables the language may follow; tests that leave it out get none.
+    Environment environment = EmptyEnvironment;
 };
 
 class MainWindow final : public EventSink {

@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
+#include "platform/Environment.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
@@ -12,11 +13,22 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace dayscape::test {
+
+// An environment holding exactly these variables.
+inline Environment FakeEnvironment(std::map<std::string, std::string> variables) {
+    return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
 
 class FakeClock final : public Clock {
 public:
