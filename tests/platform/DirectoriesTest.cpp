@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <string_view>
 
 namespace dayscape {
 namespace {
@@ -43,6 +45,29 @@ TEST(Directories, WithoutHomeStillAFolder) {
     const Environment empty = [](const char*) -> std::optional<std::string> { return std::nullopt; };
     const std::string config = ConfigDirectory(std::nullopt, empty);
     EXPECT_TRUE(config.ends_with("/.config/dayscape/")) << config;
+    EXPECT_EQ(config.front(), '/') << config;
+}
+
+// The folders end up in the settings file (ImageDir), which must mean the same from any folder.
+TEST(Directories, RelativeFoldersAreMadeAbsoluteAtStart) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"rel/cfg", here + "/rel/cfg/"}, {"./rel/", here + "/rel/"}, {"rel/./a//b", here + "/rel/a/b/"},
+        {"../up", here + "/../up/"},     {".", here + "/"},          {"/abs/./kept", "/abs/./kept/"},
+    };
+    const Environment home = [](const char*) -> std::optional<std::string> { return "/home/a"; };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConfigDirectory(std::string(c.given), home), c.expected) << c.given;
+        EXPECT_EQ(DataDirectory(std::string(c.given), home), c.expected) << c.given;
+    }
+    const Environment relativeHome = [](const char* name) -> std::optional<std::string> {
+        return std::string_view(name) == "HOME" ? std::optional<std::string>("h") : std::nullopt;
+    };
+    EXPECT_EQ(ConfigDirectory(std::nullopt, relativeHome), here + "/h/.config/dayscape/");
 }
 
 } // namespace
