@@ -1,5 +1,7 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "core/Language.h"
+#include "core/Types.h"
 #include "platform/Clock.h"
 #include "platform/Directories.h"
 #include "platform/IniProfile.h"
@@ -55,18 +57,11 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-std::string withSlash(QString folder) {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder.toStdString();
-}
-
-// The folder of the help files: beside the program in a build tree, else the installed data folder.
-std::string programDirectory() {
-    const QString here = QCoreApplication::applicationDirPath();
-    if (QFileInfo(here + QStringLiteral("/Orbe_GB.HLP")).isFile())
-        return withSlash(here);
-    return withSlash(QStringLiteral(DAYSCAPE_DATA_DIR));
+// The folder of the help files: found from where the program runs, so an installed copy finds them
+// under any prefix.
+std::string helpDirectory() {
+    return HelpDirectory(QCoreApplication::applicationDirPath().toStdString(), DAYSCAPE_DATA_DIR,
+                         HelpFileName(LANG_ENGLISH));
 }
 
 // Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
@@ -170,8 +165,8 @@ int main(int argc, char** argv) {
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(),
-                               dataDir, ProcessEnvironment});
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, helpDirectory(), dataDir,
+                               ProcessEnvironment});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);

@@ -63,4 +63,18 @@ std::string DataDirectory(const std::optional<std::string>& fromCommandLine, con
     return chosen(fromCommandLine, environment, "XDG_DATA_HOME", ".local/share/dayscape/");
 }
 
+std::string HelpDirectory(const std::string& programFolder, const std::string& configuredFolder,
+                          const std::string& helpFile) {
+    const std::string program = withSlash(programFolder);
+    for (const std::string& folder : {program, program + "../share/dayscape/"}) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder + helpFile, error))
+            continue;
+        // The real name, without "bin/..", for the viewer's title and links.
+        const std::filesystem::path real = std::filesystem::canonical(folder, error);
+        return error ? folder : withSlash(real.string());
+    }
+    return withSlash(configuredFolder);
+}
+
 } // namespace dayscape

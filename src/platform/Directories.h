@@ -15,4 +15,10 @@ std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine,
 std::string DataDirectory(const std::optional<std::string>& fromCommandLine,
                           const Environment& environment = ProcessEnvironment);
 
+// The folder of the help files, ending in "/": the program's own folder when helpFile is there (a
+// build tree), else ../share/dayscape from it (an installed tree, whatever its prefix), else the
+// folder configured at build time.
+std::string HelpDirectory(const std::string& programFolder, const std::string& configuredFolder,
+                          const std::string& helpFile);
+
 } // namespace dayscape

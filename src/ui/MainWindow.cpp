@@ -69,8 +69,6 @@ void MainWindow::handle(const ControlEvent& event) {
     }
 }
 
-std::string MainWindow::helpFile() const {
-    return services.programDir + HelpFileName(state.LanguageCode);
-}
+std::string MainWindow::helpFile() const { return services.helpDir + HelpFileName(state.LanguageCode); }
 
 } // namespace dayscape

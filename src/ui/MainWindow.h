@@ -31,7 +31,7 @@ struct Services {
     const SystemInfo& system;
     WindowHost& window;
     DialogHost& dialogs;
-    std::string programDir; // where the help files are, ending in "/"
+    std::string helpDir;    // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
     // The locale variables the language may follow; tests that leave it out get none.
     Environment environment = EmptyEnvironment;

@@ -1,5 +1,7 @@
 #include "platform/Directories.h"
 
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +70,31 @@ TEST(Directories, RelativeFoldersAreMadeAbsoluteAtStart) {
         return std::string_view(name) == "HOME" ? std::optional<std::string>("h") : std::nullopt;
     };
     EXPECT_EQ(ConfigDirectory(std::nullopt, relativeHome), here + "/h/.config/dayscape/");
+}
+
+// A build tree has the help beside the program; an installed one in share/dayscape beside bin/, under
+// whatever prefix it was installed to; the configured folder is the last resort.
+TEST(Directories, HelpBesideTheProgramThenInTheInstalledTreeThenConfigured) {
+    test::TempDir root;
+    const std::string bin = root.str() + "prefix/bin/";
+    const std::string share = root.str() + "prefix/share/dayscape/";
+    const std::string configured = root.str() + "configured/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share);
+    std::filesystem::create_directories(configured);
+    const std::string help = "Orbe_GB.HLP";
+
+    EXPECT_EQ(HelpDirectory(bin, configured, help), configured) << "found nowhere: the configured folder";
+    root.write("configured/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), configured);
+    root.write("prefix/share/dayscape/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), share);
+    EXPECT_EQ(HelpDirectory(root.str() + "prefix/bin", configured, help), share) << "no trailing slash";
+    std::filesystem::create_directories(bin + help); // a folder of that name is no help file
+    EXPECT_EQ(HelpDirectory(bin, configured, help), share);
+    std::filesystem::remove(bin + help);
+    root.write("prefix/bin/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), bin);
 }
 
 } // namespace
