@@ -7,6 +7,7 @@
 #include "platform/IniProfile.h"
 #include "platform/LinuxSystemInfo.h"
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/ClockTicks.h"
 #include "platform/qt/EditorKeys.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
         RefreshWallpaper(window);
     } else {
         host.window().show();
+        // A window left open overnight draws the new day.
+        qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });
         status = QApplication::exec();
     }
     host.unbind();

@@ -51,6 +51,12 @@ public:
     ControlModel model;
     MainState state;
     AppointmentStore store;
+    // A new day was seen while it could not be drawn (a panel open, another handler running): the
+    // clock is checked again after the next handler.
+    bool clockCheckWaiting = false;
+
+private:
+    int m_handling = 0; // handlers running, nested ones included
 };
 
 } // namespace dayscape

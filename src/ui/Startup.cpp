@@ -35,6 +35,7 @@ void takeDates(MainWindow& window) {
     state.TodayYear = state.ShownYear;
     state.TodayMonth = state.ShownMonth;
     state.TodayDay = today.day;
+    state.CheckedDay = today;
 }
 
 void placeWindow(MainWindow& window) {

@@ -12,6 +12,7 @@
 #include "ui/DialogHost.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -125,11 +126,14 @@ public:
     void runModal(ControlModel& dialog, EventSink&) override {
         ++shown;
         lastTitle = dialog.form()->caption;
+        if (whileOpen)
+            whileOpen();
     }
     void close() override { ++closed; }
     int shown = 0;
     int closed = 0;
     std::string lastTitle;
+    std::function<void()> whileOpen; // what happens while the box is open
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
