@@ -345,7 +345,7 @@ protected:
     // Day numbers of month m in drawing order.
     std::vector<TextItem> days(int month) const {
         std::vector<TextItem> items = line(200 * month + 210);
-        std::erase_if(items, [](const TextItem& item) { return item.x == 50 || item.x == 7730; });
+        std::erase_if(items, [](const TextItem& item) { return item.x == 20 || item.x == 7700; });
         return items;
     }
 };
@@ -369,15 +369,15 @@ TEST_F(YearlyView, LaysOutTheYearOnSharedColumns) {
     EXPECT_EQ(initials, "MTWTFSSMTWTFSSMTWTFSSMTWTFSSMTWTFSSMT");
 
     const std::vector<TextItem> january = line(410);
-    EXPECT_EQ(january.front(), (TextItem{50, 410, 8, false, colours::Black, "Jan"}));
-    EXPECT_EQ(january.back(), (TextItem{7730, 410, 7, false, colours::Black, " 1"}));
+    EXPECT_EQ(january.front(), (TextItem{20, 410, 8, false, colours::Black, "Jan"}));
+    EXPECT_EQ(january.back(), (TextItem{7700, 410, 7, false, colours::Black, " 1"}));
     EXPECT_EQ(days(1).front(), (TextItem{1550, 410, 7, false, colours::Red, "01"}));
     EXPECT_EQ(days(1).back(), (TextItem{7550, 410, 7, false, colours::Blue, "31"}));
     EXPECT_EQ(days(1)[6].text, "07");
     EXPECT_EQ(days(1)[6].colour, colours::Red); // Saturday
     EXPECT_EQ(days(4).size(), 30u);
     EXPECT_EQ(days(4).back().text, "30");
-    EXPECT_EQ(line(200 * 12 + 210).back(), (TextItem{7730, 2610, 7, false, colours::Black, " 12"}));
+    EXPECT_EQ(line(200 * 12 + 210).back(), (TextItem{7700, 2610, 7, false, colours::Black, " 12"}));
 
     // Size 8 for the month labels, 10 and bold for the title alone, 7 for all the rest, so the
     // drawing ends with bold off.

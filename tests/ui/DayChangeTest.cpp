@@ -33,7 +33,7 @@ struct DayChange : ::testing::Test, WindowFixture {
     std::vector<std::string> blackYearlyDays() {
         std::vector<std::string> days;
         for (const TextItem& item : control("P_year").drawing) {
-            if (item.colour == colours::Black && item.points == 7 && item.x < 7730)
+            if (item.colour == colours::Black && item.points == 7 && item.text.front() != ' ')
                 days.push_back(std::to_string((item.y - 210) / 200) + "/" + item.text);
         }
         return days;
