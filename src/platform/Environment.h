@@ -11,9 +11,6 @@ namespace dayscape {
 // Looks up an environment variable; nothing when it is unset.
 using Environment = std::function<std::optional<std::string>(const char* name)>;
 
-// The environment of this process.
-std::optional<std::string> ProcessEnvironment(const char* name);
-
 // An environment without any variable.
 inline std::optional<std::string> EmptyEnvironment(const char*) { return std::nullopt; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where Dayscape keeps its files: the configuration folder (Orbe.INI, WIN.INI) and the data folder.
 
-#include "platform/Environment.h"
+#include "platform/linux/ProcessEnvironment.h"
 
 #include <optional>
 #include <string>

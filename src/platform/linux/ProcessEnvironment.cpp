@@ -1,4 +1,4 @@
-#include "platform/Environment.h"
+#include "platform/linux/ProcessEnvironment.h"
 
 #include <cstdlib>
 
