@@ -37,6 +37,9 @@ struct Services {
 class MainWindow final : public EventSink {
 public:
     explicit MainWindow(Services services);
+    // The store and the services' users hold on to this window's state.
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     void handle(const ControlEvent& event) override;
 
