@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     qt::QtPictureLoader pictures;
     qt::QtHelpViewer help;
-    LinuxDesktopWallpaper desktop(profile, configDir);
+    LinuxDesktopWallpaper desktop;
     LinuxSystemInfo system;
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);

@@ -43,6 +43,7 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
     const Case cases[] = {
         {Setting::Country, "Country", "", 29},         {Setting::ImageDir, "ImageDir", "", 254},
         {Setting::Mode, "Mode", "Monthly", 29},        {Setting::UsingWallPaper, "UsingWallPaper", "0", 29},
+        {Setting::WallpaperCommand, "WallpaperCommand", "", 1023},
         {Setting::X, "X", "0", 29},                    {Setting::Y, "Y", "0", 29},
     };
     for (const Case& c : cases) {

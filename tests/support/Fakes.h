@@ -36,6 +36,9 @@ public:
                       const std::string& file) override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+        return writePrivate(section, key, value, path("WIN.INI"));
+    }
     std::string windowsDirectory() const override { return dir; }
 
     // Full name of a file of the configuration folder, as the program names it.
@@ -69,11 +72,13 @@ public:
 
 class FakeWallpaper final : public DesktopWallpaper {
 public:
-    bool set(const std::string& path) override {
+    bool set(const std::string& path, const std::string& command) override {
         paths.push_back(path);
+        commands.push_back(command);
         return result;
     }
     std::vector<std::string> paths;
+    std::vector<std::string> commands;
     bool result = true;
 };
 
