@@ -15,7 +15,6 @@ inline constexpr int LANG_SPANISH = 34;
 inline constexpr int LANG_ENGLISH = 1;
 
 inline constexpr std::string_view ProductTitle = "Dayscape";
-inline constexpr std::string_view VersionText = " 1.2";
 inline constexpr std::string_view ShortName = "Orbe";
 inline constexpr std::string_view SettingsSection = "Pavonet Dayscape";
 inline constexpr std::string_view AppointmentSection = "Rendez Vous";

@@ -50,7 +50,7 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
         MemoryProfile profile;
         const std::string file = profile.path("Orbe.INI");
         EXPECT_EQ(ReadSetting(profile, file, c.setting), c.fallback) << c.key;
-        profile.writePrivate("pavonet dayscape", c.key, std::string(300, '7'), file);
+        profile.writePrivate("pavonet dayscape", c.key, std::string(2000, '7'), file);
         EXPECT_EQ(ReadSetting(profile, file, c.setting), std::string(c.longest, '7')) << c.key;
         WriteSetting(profile, file, c.setting, "v");
         EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|" + c.key + "=v");

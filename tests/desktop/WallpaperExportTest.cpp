@@ -1,5 +1,6 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 #include "ui/MainWindowLayout.h"

@@ -7,11 +7,13 @@
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,6 +128,18 @@ public:
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
+// Replays the same picks at every run.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(unsigned seed = 1) : m_generator(seed) {}
+    std::size_t below(std::size_t count) override {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_generator);
+    }
+
+private:
+    std::mt19937 m_generator;
+};
+
 class TempDir {
 public:
     TempDir();
