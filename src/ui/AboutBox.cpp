@@ -1,9 +1,9 @@
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
 #include "core/Version.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
-#include "ui/MainWindowLayout.h"
 
 namespace dayscape {
 

@@ -1,8 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "core/Language.h"
+#include "core/MainWindowLayout.h"
 #include "ui/Handlers.h"
-#include "ui/MainWindowLayout.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,7 @@
-#include "ui/MainWindowLayout.h"
+#include "core/MainWindowLayout.h"
 
-#include "calendar/Dates.h"
+#include "core/Types.h"
+#include "core/WeekColumns.h"
 
 #include <array>
 #include <cstddef>
