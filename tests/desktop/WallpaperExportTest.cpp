@@ -1,9 +1,9 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
