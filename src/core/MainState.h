@@ -2,6 +2,7 @@
 // The state owned by the main window for the whole run; handlers and views read and change it.
 
 #include "core/Types.h"
+#include "platform/Profile.h"
 
 #include <string>
 
@@ -33,7 +34,7 @@ struct MainState {
     std::string ModeBeforeOptions;
 
     // The settings file: SettingsDir + "Orbe.INI".
-    std::string settingsFile() const { return SettingsDir + "Orbe.INI"; }
+    std::string settingsFile() const { return SettingsDir + std::string(SettingsFileName); }
 };
 
 } // namespace dayscape

@@ -1,4 +1,6 @@
 #include "calendar/DrawCal.h"
+#include "core/Controls.h"
+#include "core/Types.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -12,7 +14,9 @@ constexpr int LastYear = 9999;
 
 // The editor and the options panel work on the days they were opened on (the editor saves to the
 // day of its cell or row), so the new day is drawn once they are closed.
-bool panelOpen(const ControlModel& model) { return model.get("GB3D_rv").visible || model.get("GB3D_options").visible; }
+bool panelOpen(const ControlModel& model) {
+    return model.get(controls::GB3D_rv).visible || model.get(controls::GB3D_options).visible;
+}
 
 // A view of the old today's period moves on with today; one the user went to elsewhere stays.
 void followToday(MainState& s, ControlModel& model, Date before, Date today) {
