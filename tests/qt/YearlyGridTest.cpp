@@ -2,7 +2,7 @@
 
 #include "calendar/Views.h"
 #include "platform/qt/PictureBoxControl.h"
-#include "ui/MainWindowLayout.h"
+#include "core/MainWindowLayout.h"
 
 #include <QImage>
 #include <QPainter>
