@@ -1,6 +1,9 @@
 #pragma once
 // The state owned by the main window for the whole run; handlers and views read and change it.
 
+#include "core/Types.h"
+#include "platform/Profile.h"
+
 #include <string>
 
 namespace dayscape {
@@ -18,6 +21,7 @@ struct MainState {
     int TodayMonth = 0;
     int TodayDay = 0;
     int FirstDayCol = 0;
+    Date CheckedDay; // today as the last look at the clock saw it, to tell when a day has passed
 
     // Editing state.
     int SelectedCell = -1;
@@ -30,7 +34,7 @@ struct MainState {
     std::string ModeBeforeOptions;
 
     // The settings file: SettingsDir + "Orbe.INI".
-    std::string settingsFile() const { return SettingsDir + "Orbe.INI"; }
+    std::string settingsFile() const { return SettingsDir + std::string(SettingsFileName); }
 };
 
 } // namespace dayscape

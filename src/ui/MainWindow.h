@@ -9,10 +9,12 @@
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
+#include "platform/Environment.h"
 #include "platform/Events.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
@@ -30,13 +32,19 @@ struct Services {
     const SystemInfo& system;
     WindowHost& window;
     DialogHost& dialogs;
-    std::string programDir; // where the help files are, ending in "/"
+    RandomSource& random;
+    std::string helpDir;    // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+    // The locale variables the language may follow; tests that leave it out get none.
+    Environment environment = EmptyEnvironment;
 };
 
 class MainWindow final : public EventSink {
 public:
     explicit MainWindow(Services services);
+    // The store and the services' users hold on to this window's state.
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     void handle(const ControlEvent& event) override;
 
@@ -48,6 +56,12 @@ public:
     ControlModel model;
     MainState state;
     AppointmentStore store;
+    // A new day was seen while it could not be drawn (a panel open, another handler running): the
+    // clock is checked again after the next handler.
+    bool clockCheckWaiting = false;
+
+private:
+    int m_handling = 0; // handlers running, nested ones included
 };
 
 } // namespace dayscape

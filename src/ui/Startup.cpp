@@ -14,7 +14,7 @@ namespace {
 
 void setLanguageCaptions(MainWindow& window) {
     for (const CaptionChange& change : LanguageCaptions(window.state.LanguageCode))
-        window.model(change.control, change.index).setCaption(std::string(change.caption));
+        window.model(change.control).setCaption(std::string(change.caption));
 }
 
 void takePictureDirectory(MainWindow& window) {
@@ -38,6 +38,7 @@ void takeDates(MainWindow& window) {
     state.TodayYear = state.ShownYear;
     state.TodayMonth = state.ShownMonth;
     state.TodayDay = today.day;
+    state.CheckedDay = today;
 }
 
 void placeWindow(MainWindow& window) {
@@ -57,12 +58,12 @@ void Form_Load(MainWindow& window) {
     MainState& state = window.state;
     ProfileService& profile = window.services.profile;
 
-    state.LanguageCode = GetLanguageCode(profile);
+    state.LanguageCode = GetLanguageCode(profile, window.services.environment);
     state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -4,19 +4,34 @@
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
+#include "platform/Environment.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace dayscape::test {
+
+// An environment holding exactly these variables.
+inline Environment FakeEnvironment(std::map<std::string, std::string> variables) {
+    return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
 
 class FakeClock final : public Clock {
 public:
@@ -36,6 +51,9 @@ public:
                       const std::string& file) override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+        return writePrivate(section, key, value, path("WIN.INI"));
+    }
     std::string windowsDirectory() const override { return dir; }
 
     // Full name of a file of the configuration folder, as the program names it.
@@ -71,11 +89,13 @@ public:
 
 class FakeWallpaper final : public DesktopWallpaper {
 public:
-    bool set(const std::string& path) override {
+    bool set(const std::string& path, const std::string& command) override {
         paths.push_back(path);
+        commands.push_back(command);
         return result;
     }
     std::vector<std::string> paths;
+    std::vector<std::string> commands;
     bool result = true;
 };
 
@@ -115,6 +135,8 @@ public:
     void runModal(ControlModel& dialog, EventSink&) override {
         ++shown;
         lastTitle = dialog.form()->caption;
+        if (whileOpen)
+            whileOpen();
     }
     void close() override { ++closed; }
     void tell(const std::string& title, const std::string& text) override { told.push_back(title + ": " + text); }
@@ -122,9 +144,22 @@ public:
     int closed = 0;
     std::string lastTitle;
     std::vector<std::string> told;
+    std::function<void()> whileOpen; // what happens while the box is open
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
+// Replays the same picks at every run.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(unsigned seed = 1) : m_generator(seed) {}
+    std::size_t below(std::size_t count) override {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_generator);
+    }
+
+private:
+    std::mt19937 m_generator;
+};
+
 class TempDir {
 public:
     TempDir();
