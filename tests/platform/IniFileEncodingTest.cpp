@@ -60,6 +60,11 @@ TEST(IniFileBatch, SeveralChangesMakeOneVersionAsIfMadeInTurn) {
         oneByOne = IniFile(oneByOne).withValue(c.section, c.key, c.value).value_or(oneByOne);
     EXPECT_EQ(*all, oneByOne);
     EXPECT_FALSE(IniFile(*all).withValues(changes)) << "nothing to write once all are there";
+
+    // A new key and a new value for the empty last key of a file without a final line end.
+    const IniFile open(std::string("[S]\nk="));
+    const IniFile::Change atTheEnd[] = {{"S", "new", "1"}, {"S", "k", "2"}};
+    EXPECT_EQ(open.withValues(atTheEnd), "[S]\nk=2\nnew=1");
 }
 
 TEST(IniFileParse, LineEndsOfEveryKindAndHostileShapes) {

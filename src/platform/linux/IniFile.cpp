@@ -399,13 +399,14 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
         std::size_t begin;
         std::size_t end;
         std::string text;
+        bool addsLine; // a new line goes after a value that ends at the same place
     };
     std::vector<Edit> edits;
     std::vector<std::pair<std::string_view, std::string>> newSections; // name, its lines
     for (const Change& c : effective) {
         const std::string text = encoded(storable(c.value), encoding);
         if (const Key* found = find(c.section, c.key)) {
-            edits.push_back({found->equals + 1u, found->lineEnd, text});
+            edits.push_back({found->equals + 1u, found->lineEnd, text, false});
             continue;
         }
         const std::string line = std::string(c.key) + "=" + text;
@@ -417,10 +418,10 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
                 // line, in a file of mixed line ends) could do and so swallow a line.
                 const std::string_view lineEnd =
                     std::string_view(m_bytes).substr(target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
-                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd)});
+                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd), true});
             } else {
                 // The last line of the file, without a line end of its own.
-                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line});
+                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line, true});
             }
             continue;
         }
@@ -430,7 +431,9 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
             block = newSections.insert(newSections.end(), {c.section, "[" + std::string(c.section) + "]" + m_lineEnd});
         block->second += line + m_lineEnd;
     }
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.begin != b.begin ? a.begin < b.begin : !a.addsLine && b.addsLine;
+    });
 
     std::string out;
     std::size_t added = 0;
