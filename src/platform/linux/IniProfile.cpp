@@ -492,11 +492,12 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         }
         lock.setSaves(saves + 1);
 
-        // Keep the new content as the parsed copy, unless someone else replaced the file meanwhile.
+        // Keep the new content as the parsed copy, unless someone else replaced the file meanwhile;
+        // the old copy goes first, so that a large file is not held twice.
+        current.reset();
+        m_cache.erase(target);
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
             m_cache[target] = Cached{stampOf(now), saves + 1, std::make_shared<const IniFile>(std::move(*bytes))};
-        else
-            m_cache.erase(target);
         return true;
     }
 }
