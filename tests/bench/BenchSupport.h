@@ -13,7 +13,7 @@ inline std::string SettingsWithManyNotes(std::string_view settingsLines, int not
     std::string bytes = "[Pavonet Dayscape]\r\n";
     bytes += settingsLines;
     bytes += "[Rendez Vous]\r\n";
-    char key[16];
+    char key[32];
     for (int i = 0; i < notes; ++i) {
         std::snprintf(key, sizeof key, "%04d%02d%02d", 1900 + i / 372, i / 31 % 12 + 1, i % 31 + 1);
         bytes += key;
