@@ -30,6 +30,8 @@ TEST(IniFileEncoding, NewValuesAreWrittenInTheFilesEncoding) {
          "[R]\nb=No\xC3\xABl\na=\xC5\x91 \xE6\x97\xA5\n", Encoding::Utf8},
         {"Windows-1252 bytes that would read as UTF-8 also convert", "[R]\nb=No\xEBl\n", "\xC3\x83\xC2\xA9",
          "[R]\nb=No\xC3\xABl\na=\xC3\x83\xC2\xA9\n", Encoding::Utf8},
+        {"converting keeps the byte order mark and the first section", "\xEF\xBB\xBF[R]\xE9\nb=No\xEBl\n",
+         "\xE6\x97\xA5", "\xEF\xBB\xBF[R]\xE9\nb=No\xC3\xABl\na=\xE6\x97\xA5\n", Encoding::Windows1252},
         {"converting keeps the UTF-8 lines an earlier version mixed in", "[R]\nb=No\xEBl\nc=R\xC3\xA9union\n",
          "\xE6\x97\xA5", "[R]\nb=No\xC3\xABl\nc=R\xC3\xA9union\na=\xE6\x97\xA5\n", Encoding::Utf8},
     };

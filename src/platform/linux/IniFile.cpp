@@ -324,10 +324,12 @@ std::string IniFile::inUtf8() const {
             text.remove_prefix(next);
         }
     };
-    std::size_t copied = 0;
+    // The byte order mark belongs to the file, not to its first line.
+    std::size_t copied = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    out.append(all.substr(0, copied));
     for (const Key& key : m_keys) {
         const std::size_t lastBreak = all.find_last_of("\r\n", key.nameBegin);
-        const std::size_t lineBegin = lastBreak == all.npos ? 0 : lastBreak + 1;
+        const std::size_t lineBegin = std::max(copied, lastBreak == all.npos ? 0 : lastBreak + 1);
         otherLines(all.substr(copied, lineBegin - copied));
         out.append(all.substr(lineBegin, key.equals + 1 - lineBegin));
         const std::string_view raw = all.substr(key.equals + 1, key.lineEnd - key.equals - 1);
