@@ -99,7 +99,7 @@ void SaveUnchangedNote(benchmark::State& state) {
 }
 BENCHMARK(SaveUnchangedNote)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The quit's four settings, each one changed.
+// The quit's four settings, each one changed, in the one write the quit makes.
 void QuitSettings(benchmark::State& state) {
     test::TempDir dir;
     dir.write("Orbe.INI", settingsFile(static_cast<int>(state.range(0))));
@@ -109,10 +109,13 @@ void QuitSettings(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const std::string x = std::to_string(++n);
-        profile.writePrivate("Pavonet Dayscape", "UsingWallPaper", n % 2 ? "-1" : "0", file);
-        profile.writePrivate("Pavonet Dayscape", "Mode", n % 2 ? "WEEKLY" : "MONTHLY", file);
-        profile.writePrivate("Pavonet Dayscape", "X", x, file);
-        profile.writePrivate("Pavonet Dayscape", "Y", x, file);
+        const ProfileEntry quit[] = {
+            {"Pavonet Dayscape", "UsingWallPaper", n % 2 ? "-1" : "0"},
+            {"Pavonet Dayscape", "Mode", n % 2 ? "WEEKLY" : "MONTHLY"},
+            {"Pavonet Dayscape", "X", x},
+            {"Pavonet Dayscape", "Y", x},
+        };
+        profile.writePrivateAll(quit, file);
     }
 }
 BENCHMARK(QuitSettings)->Apply(sizes)->Unit(benchmark::kMillisecond);

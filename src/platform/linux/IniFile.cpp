@@ -107,7 +107,9 @@ std::size_t tableSizeFor(std::size_t count) {
 
 } // namespace
 
-IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
+IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) { index(); }
+
+void IniFile::index() {
     if (m_bytes.size() <= MaxParsedSize)
         parse();
 }

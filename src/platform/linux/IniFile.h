@@ -28,6 +28,10 @@ public:
     // Parses the bytes in one pass. Any bytes are accepted: lines that are neither a section header,
     // a comment nor "key=value" are kept but mean nothing.
     explicit IniFile(std::string bytes = {});
+    // The bytes only, for index() to parse later (on another thread, say, while they are written).
+    struct Unindexed {};
+    IniFile(std::string bytes, Unindexed) : m_bytes(std::move(bytes)) {}
+    void index();
 
     // The value of key in the first section of that name, quotes removed and turned into UTF-8 (a
     // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.

@@ -436,9 +436,14 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
             return fail(target, Kind::ReadOnly, "it is read-only", EACCES);
 
-        const auto bytes = current->withValues(entries);
+        auto bytes = current->withValues(entries);
         if (!bytes)
             return true; // every value is already there: the file is left untouched
+        // The new version's index is built while the disk writes it: the parse of a large file then
+        // costs no time of its own. Nothing but reads of the bytes happens meanwhile; the thread is
+        // joined when this attempt ends, whichever way.
+        const auto next = std::make_shared<IniFile>(std::move(*bytes), IniFile::Unindexed{});
+        std::jthread indexing([&next] { next->index(); });
 
         // Only one writer holds the lock, so a temporary of this name is a killed writer's leftover.
         ::unlink(temporary.c_str());
@@ -453,7 +458,7 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         };
         if (exists && fchmod(fd, st.st_mode & 07777) != 0)
             return abandon("cannot keep its permissions");
-        if (!writeAll(fd, *bytes))
+        if (!writeAll(fd, next->bytes()))
             return abandon("cannot write the new content");
         if (fsync(fd) != 0)
             return abandon("cannot flush the new content to disk");
@@ -496,8 +501,9 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         // the old copy goes first, so that a large file is not held twice.
         current.reset();
         m_cache.erase(target);
+        indexing.join();
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
-            m_cache[target] = Cached{stampOf(now), saves + 1, std::make_shared<const IniFile>(std::move(*bytes))};
+            m_cache[target] = Cached{stampOf(now), saves + 1, next};
         return true;
     }
 }
