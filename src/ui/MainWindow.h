@@ -32,6 +32,7 @@ struct Services {
     DialogHost& dialogs;
     std::string programDir; // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+    std::string builtInPicturesDir = {}; // the program's own landscapes, ending in "/"
 };
 
 class MainWindow final : public EventSink {

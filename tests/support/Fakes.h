@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,12 +60,14 @@ public:
 // Knows a set of readable picture files; everything else is unreadable.
 class FakePictureLoader final : public PictureLoader {
 public:
+    bool reads(PictureFormat format) const override { return format != unreadFormat; }
     bool load(const std::string& path, int, int) override {
         tried.push_back(path);
         return readable.count(path) > 0;
     }
     std::set<std::string> readable;
     std::vector<std::string> tried;
+    std::optional<PictureFormat> unreadFormat; // a format this system has no decoder for
 };
 
 class FakeWallpaper final : public DesktopWallpaper {

@@ -71,6 +71,7 @@ private:
 class JournalPictures final : public PictureLoader {
 public:
     explicit JournalPictures(Journal& journal) : m_journal(journal) {}
+    bool reads(PictureFormat) const override { return true; }
     bool load(const std::string& path, int, int) override {
         m_journal.note("picture " + path + " under " + model->get("S_Month").caption);
         return true;
