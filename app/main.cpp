@@ -69,6 +69,18 @@ std::string programDirectory() {
     return withSlash(QStringLiteral(DAYSCAPE_DATA_DIR));
 }
 
+// The program's own landscapes: beside the program in a build tree, in ../share/dayscape once
+// installed under any prefix, else the configured data folder.
+std::string builtInPicturesDirectory() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder : {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
+                                  QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
+        if (QFileInfo(folder).isDir())
+            return withSlash(QFileInfo(folder).canonicalFilePath());
+    }
+    return {};
+}
+
 // Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
 class PaintCounter final : public EventSink {
 public:
@@ -170,7 +182,8 @@ int main(int argc, char** argv) {
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir,
+                               builtInPicturesDirectory()});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);

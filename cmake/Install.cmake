@@ -46,12 +46,32 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 add_custom_target(dayscape_icons ALL DEPENDS ${dayscape_icon_pngs})
 
+# The landscapes shown when the picture folder has none of the user's own, drawn at the picture
+# panel's size (457 x 141) so that the start decodes them without scaling. The program finds them in
+# pictures/ beside itself in the build tree, in ../share/dayscape/pictures once installed.
+file(GLOB dayscape_picture_svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.svg)
+set(dayscape_picture_pngs)
+foreach(svg IN LISTS dayscape_picture_svgs)
+  get_filename_component(name ${svg} NAME_WE)
+  set(png ${CMAKE_BINARY_DIR}/pictures/${name}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:dayscape_render_icon> ${svg} ${png} 457x141
+    DEPENDS dayscape_render_icon ${svg}
+    COMMENT "Rendering the ${name} landscape"
+    VERBATIM)
+  list(APPEND dayscape_picture_pngs ${png})
+endforeach()
+add_custom_target(dayscape_pictures ALL DEPENDS ${dayscape_picture_pngs})
+add_dependencies(dayscape dayscape_pictures)
+
 install(TARGETS dayscape RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${dayscape_help_sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/dayscape)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/dayscape.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${dayscape_icon_svg}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME dayscape.svg)
 install(DIRECTORY ${dayscape_icon_root} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${dayscape_picture_pngs} DESTINATION ${CMAKE_INSTALL_DATADIR}/dayscape/pictures)
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
