@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
 
     IniProfileService profile(configDir);
     SystemClock clock;
-    qt::QtPictureLoader pictures;
+    qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
     LinuxDesktopWallpaper desktop(profile, configDir);
     LinuxSystemInfo system;

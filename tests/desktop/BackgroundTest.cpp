@@ -120,7 +120,8 @@ TEST_F(Background, OwnPicturesStandInWhenTheFolderHasNoReadableOne) {
         {"empty folder", [&] { return dir.str(); }},
         {"missing folder", [&] { return (dir.path() / "missing").string(); }},
         {"no folder at all", [] { return std::string(); }},
-        {"only broken pictures", [&] {
+        {"only broken pictures",
+         [&] {
              dir.write("broken.bmp", "x");
              dir.write("broken.jpg", "x");
              return dir.str();

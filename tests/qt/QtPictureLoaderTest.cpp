@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -151,7 +152,8 @@ TEST_F(QtPictureLoaderTest, ReadsThePhotoFormatsByTheirExtensionInAnyCase) {
         const char* format;
     };
     const std::vector<Case> cases{
-        {"a.png", "png"}, {"B.PNG", "png"}, {"c.jpg", "jpeg"}, {"D.JPEG", "jpeg"}, {"e.Jpg", "jpeg"}, {"f.webp", "webp"},
+        {"a.png", "png"},   {"B.PNG", "png"},  {"c.jpg", "jpeg"},
+        {"D.JPEG", "jpeg"}, {"e.Jpg", "jpeg"}, {"f.webp", "webp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +186,8 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
     const QByteArray png = encoded(fourColours(), "png");
     const QByteArray jpeg = encoded(big, "jpeg");
     const QByteArray progressive = encoded(big, "jpeg", true);
-    const QByteArray bmp24 = bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}));
+    const QByteArray bmp24 =
+        bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}));
     const QByteArray rle8 = bitmap(2, 2, 8, 1, FourColours, bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}));
     QByteArray rle8Unsized = rle8;
     rle8Unsized.replace(14 + 20, 4, QByteArray(4, 0)); // no stated data size
@@ -218,9 +221,12 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
         EXPECT_TRUE(loader.picture("file:" + path).isNull());
     }
     // The whole files these were cut from are pictures.
-    for (const auto& [name, file] : std::vector<std::pair<const char*, QByteArray>>{
-             {"whole.bmp", bmp24}, {"whole rle.bmp", rle8}, {"whole.png", png}, {"whole.jpg", jpeg},
-             {"whole progressive.jpg", progressive}}) {
+    for (const auto& [name, file] :
+         std::vector<std::pair<const char*, QByteArray>>{{"whole.bmp", bmp24},
+                                                         {"whole rle.bmp", rle8},
+                                                         {"whole.png", png},
+                                                         {"whole.jpg", jpeg},
+                                                         {"whole progressive.jpg", progressive}}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(loader.load(write(name, file), 457, 141));
     }
@@ -241,6 +247,13 @@ TEST_F(QtPictureLoaderTest, PixelsBeyondAShortPaletteAreBlack) {
         // Scaled, as the picture panel shows it.
         ASSERT_TRUE(loader.load(path, 457, 141));
     }
+    // Wider than the panel, so reduced straight from its indices: 500 pixels of 200, 500 of 1.
+    QByteArray row = bytes({250, 200, 250, 200, 250, 1, 250, 1, 0, 0});
+    const std::string wide = write("wide.bmp", bitmap(1000, 2, 8, 1, palette, row + row + bytes({0, 1})));
+    ASSERT_TRUE(loader.load(wide, 457, 141));
+    const QImage shown = loader.picture("file:" + wide);
+    EXPECT_EQ(shown.pixelColor(10, 70), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(440, 70), QColor(Qt::green));
 }
 
 TEST_F(QtPictureLoaderTest, ReadsEveryBitmapVariant) {
@@ -252,7 +265,8 @@ TEST_F(QtPictureLoaderTest, ReadsEveryBitmapVariant) {
     };
     // Rows run bottom-up unless the height is negative, each padded to four bytes.
     const std::vector<Case> cases = {
-        {"1 bit", bitmap(2, 2, 1, 0, bytes({0, 0, 255, 0, 255, 0, 0, 0}), bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0})),
+        {"1 bit",
+         bitmap(2, 2, 1, 0, bytes({0, 0, 255, 0, 255, 0, 0, 0}), bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0})),
          {Qt::red, Qt::blue, Qt::blue, Qt::red}},
         {"4 bit", bitmap(2, 2, 4, 0, FourColours, bytes({0x23, 0, 0, 0, 0x01, 0, 0, 0})), rgbw},
         {"8 bit", bitmap(2, 2, 8, 0, FourColours, bytes({2, 3, 0, 0, 0, 1, 0, 0})), rgbw},
@@ -261,14 +275,18 @@ TEST_F(QtPictureLoaderTest, ReadsEveryBitmapVariant) {
         {"32 bit", bitmap(2, 2, 32, 0, {}, bytes({255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0})), rgbw},
         {"RLE8", bitmap(2, 2, 8, 1, FourColours, bytes({1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1})), rgbw},
         {"RLE4", bitmap(2, 2, 4, 2, FourColours, bytes({2, 0x23, 0, 0, 2, 0x01, 0, 1})), rgbw},
-        {"top-down", bitmap(2, -2, 24, 0, {}, bytes({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})), rgbw},
-        {"OS/2", bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}), true), rgbw},
+        {"top-down", bitmap(2, -2, 24, 0, {}, bytes({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})),
+         rgbw},
+        {"OS/2", bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}), true),
+         rgbw},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = c.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return ch == ' ' || ch == '/'; }, '_');
-        const std::string path = dir.write(name + ".bmp", std::string_view(c.file.constData(), std::size_t(c.file.size())));
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return ch == ' ' || ch == '/'; }, '_');
+        const std::string path =
+            dir.write(name + ".bmp", std::string_view(c.file.constData(), std::size_t(c.file.size())));
         ASSERT_TRUE(loader.load(path, 2, 2));
         const std::vector<QColor> got = pixelsOf(path);
         ASSERT_EQ(got.size(), 4u);
@@ -304,7 +322,8 @@ TEST_F(QtPictureLoaderTest, RefusesWhatIsNotAPictureFileWithoutBlocking) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string folder = dir.str() + "folder.bmp";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    const std::string good = dir.write("good.bmp", std::string_view(bitmap(2, 2, 8, 0, FourColours, bytes({2, 3, 0, 0, 0, 1, 0, 0})).toStdString()));
+    const std::string good = dir.write(
+        "good.bmp", std::string_view(bitmap(2, 2, 8, 0, FourColours, bytes({2, 3, 0, 0, 0, 1, 0, 0})).toStdString()));
     ASSERT_TRUE(loader.load(good, 2, 2));
     for (const std::string& path : {fifo, folder, dir.str() + "missing.bmp", dir.write("text.bmp", "not a picture"),
                                     dir.write("empty.bmp", "")}) {
@@ -313,6 +332,65 @@ TEST_F(QtPictureLoaderTest, RefusesWhatIsNotAPictureFileWithoutBlocking) {
         EXPECT_TRUE(loader.picture("file:" + path).isNull());
     }
     EXPECT_FALSE(loader.picture("file:" + good).isNull());
+}
+
+} // namespace
+} // namespace dayscape::test
+
+namespace dayscape::test {
+namespace {
+
+// A 24-bit bitmap of one colour, over a megabyte so that its picture is cached.
+QByteArray bigBitmap(QColor colour) {
+    const int width = 700, height = 520;
+    return bitmap(width, height, 24, 0, {},
+                  bytes({colour.blue(), colour.green(), colour.red()}).repeated(width * height));
+}
+
+struct PictureCacheTest : ::testing::Test, WithQtApp {
+    std::string write(const std::string& name, const QByteArray& file) {
+        return pictures.write(name, std::string_view(file.constData(), std::size_t(file.size())));
+    }
+    TempDir pictures;
+    TempDir cacheHome;
+    qt::PictureCache cache{QString::fromStdString(cacheHome.str() + "dayscape")};
+};
+
+TEST_F(PictureCacheTest, GivesBackOnlyThePictureOfTheSameFileAtTheSameSize) {
+    const std::string path = write("photo.bmp", bigBitmap(Qt::red));
+    const QSize size(4, 3);
+    const QByteArray key = qt::PictureCache::keyOf(path, size);
+    QImage red(size, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    cache.store(key, red);
+    EXPECT_EQ(cache.find(key, size), red);
+    EXPECT_TRUE(cache.find(qt::PictureCache::keyOf(path, QSize(5, 3)), QSize(5, 3)).isNull());
+    EXPECT_TRUE(cache.find(qt::PictureCache::keyOf(write("other.bmp", bigBitmap(Qt::red)), size), size).isNull());
+
+    // A slot cut short or of another size is not a picture.
+    namespace fs = std::filesystem;
+    const fs::path folder = cacheHome.path() / "dayscape";
+    // What one's pictures show is private.
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        fs::resize_file(entry.path(), std::filesystem::file_size(entry.path()) - 1);
+    }
+    EXPECT_TRUE(cache.find(key, size).isNull());
+}
+
+TEST_F(PictureCacheTest, ALoaderShowsAChangedFileAsItIsNow) {
+    qt::QtPictureLoader loader{cache};
+    const std::string path = write("photo.bmp", bigBitmap(Qt::red));
+    ASSERT_TRUE(loader.load(path, 4, 3));
+    EXPECT_EQ(loader.picture("file:" + path).pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_FALSE(cache.find(qt::PictureCache::keyOf(path, QSize(4, 3)), QSize(4, 3)).isNull());
+
+    // Rewritten in place, same size, same second: the inode's change time still tells.
+    write("photo.bmp", bigBitmap(Qt::green));
+    qt::QtPictureLoader next{cache};
+    ASSERT_TRUE(next.load(path, 4, 3));
+    EXPECT_EQ(next.picture("file:" + path).pixelColor(1, 1), QColor(Qt::green));
 }
 
 } // namespace

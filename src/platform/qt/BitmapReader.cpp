@@ -1,5 +1,7 @@
 #include "platform/qt/BitmapReader.h"
 
+#include "platform/qt/PictureReduction.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,9 +17,6 @@ constexpr qint64 CoreHeaderBytes = 12;
 constexpr qint64 InfoHeaderBytes = 40;
 constexpr quint32 Uncompressed = 0; // BI_RGB
 constexpr quint32 BitFields = 3;    // BI_BITFIELDS: uncompressed, with channel masks
-// Each shown row averages at most this many rows of the picture, spread evenly over its share; all
-// the columns of those rows count. Reading every row of a tall picture would cost the whole file.
-constexpr qint64 RowsPerShownRow = 8;
 
 bool readAt(int fd, void* buffer, qint64 bytes, qint64 offset) {
     auto* out = static_cast<char*>(buffer);
@@ -68,8 +67,7 @@ std::optional<BitmapHeader> readBitmapHeader(int fd, qint64 fileSize) {
     }
     const quint32 planes = u16(info + (h.coreHeader ? 8 : 12));
     constexpr std::array<int, 6> Depths{1, 4, 8, 16, 24, 32};
-    if (planes != 1 || std::find(Depths.begin(), Depths.end(), h.bits) == Depths.end() || h.width <= 0 ||
-        h.height <= 0)
+    if (planes != 1 || std::find(Depths.begin(), Depths.end(), h.bits) == Depths.end() || h.width <= 0 || h.height <= 0)
         return std::nullopt;
     const qint64 paletteStart = FileHeaderBytes + infoBytes;
     if (h.dataOffset < paletteStart || h.dataOffset >= fileSize)
@@ -104,71 +102,39 @@ std::optional<BitmapHeader> readBitmapHeader(int fd, qint64 fileSize) {
     return h;
 }
 
-bool isPlainBitmap(const BitmapHeader& h) {
-    return !h.coreHeader && h.compression == Uncompressed && h.bits != 16;
-}
+bool isPlainBitmap(const BitmapHeader& h) { return !h.coreHeader && h.compression == Uncompressed && h.bits != 16; }
 
 QImage readScaledBitmap(int fd, const BitmapHeader& h, QSize size) {
-    const bool sized = size.isValid() && !size.isEmpty();
-    const qint64 outWidth = sized ? std::min<qint64>(h.width, size.width()) : h.width;
-    const qint64 outHeight = sized ? std::min<qint64>(h.height, size.height()) : h.height;
-    QImage out(int(outWidth), int(outHeight), QImage::Format_RGB32);
-    if (out.isNull())
-        return {};
-
-    // The shown column of every column of the picture, and how many columns each shown one averages.
-    std::vector<qint32> shownColumn(static_cast<std::size_t>(h.width));
-    std::vector<quint32> columns(static_cast<std::size_t>(outWidth), 0);
-    for (qint64 x = 0; x < h.width; ++x) {
-        shownColumn[std::size_t(x)] = qint32(x * outWidth / h.width);
-        ++columns[std::size_t(shownColumn[std::size_t(x)])];
-    }
-
     const qint64 rowBytes = rowBytesOf(h);
-    std::vector<uchar> row(static_cast<std::size_t>(rowBytes));
-    std::vector<quint64> sums(static_cast<std::size_t>(outWidth) * 3);
-    auto pixel = [&h, &row](qint64 x) -> QRgb {
-        const uchar* p = row.data();
-        switch (h.bits) {
-        case 32:
-            return qRgb(p[x * 4 + 2], p[x * 4 + 1], p[x * 4]);
-        case 24:
-            return qRgb(p[x * 3 + 2], p[x * 3 + 1], p[x * 3]);
-        default: {
-            const qint64 bit = x * h.bits;
-            const unsigned shift = unsigned(8 - h.bits - bit % 8);
-            const unsigned index = (p[bit / 8] >> shift) & ((1u << h.bits) - 1);
-            return index < h.palette.size() ? h.palette[index] : qRgb(0, 0, 0);
-        }
-        }
-    };
-
-    for (qint64 oy = 0; oy < outHeight; ++oy) {
-        const qint64 first = oy * h.height / outHeight;
-        const qint64 span = (oy + 1) * h.height / outHeight - first;
-        const qint64 samples = std::min(span, RowsPerShownRow);
-        std::fill(sums.begin(), sums.end(), 0);
-        for (qint64 s = 0; s < samples; ++s) {
-            const qint64 y = first + (2 * s + 1) * span / (2 * samples);
-            const qint64 fileRow = h.topDown ? y : h.height - 1 - y;
-            if (!readAt(fd, row.data(), rowBytes, h.dataOffset + fileRow * rowBytes))
-                return {};
-            for (qint64 x = 0; x < h.width; ++x) {
-                const QRgb c = pixel(x);
-                quint64* sum = &sums[std::size_t(shownColumn[std::size_t(x)]) * 3];
-                sum[0] += quint64(qRed(c));
-                sum[1] += quint64(qGreen(c));
-                sum[2] += quint64(qBlue(c));
+    std::vector<uchar> bytes(static_cast<std::size_t>(rowBytes));
+    // One copy of the loop per depth, so that the depth is not tested at every pixel.
+    const auto decodeAs = [&]<int Bits>(QRgb* row) {
+        const uchar* p = bytes.data();
+        for (qint64 x = 0; x < h.width; ++x) {
+            if constexpr (Bits == 24) {
+                row[x] = qRgb(p[x * 3 + 2], p[x * 3 + 1], p[x * 3]);
+            } else if constexpr (Bits == 32) {
+                row[x] = qRgb(p[x * 4 + 2], p[x * 4 + 1], p[x * 4]);
+            } else {
+                const qint64 bit = x * Bits;
+                const unsigned index = (p[bit / 8] >> unsigned(8 - Bits - bit % 8)) & ((1u << Bits) - 1);
+                row[x] = index < h.palette.size() ? h.palette[index] : qRgb(0, 0, 0);
             }
         }
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(int(oy)));
-        for (qint64 ox = 0; ox < outWidth; ++ox) {
-            const quint64 count = quint64(columns[std::size_t(ox)]) * quint64(samples);
-            const quint64* sum = &sums[std::size_t(ox) * 3];
-            line[ox] = qRgb(int(sum[0] / count), int(sum[1] / count), int(sum[2] / count));
+    };
+    return reducePicture(h.width, h.height, size, [&](qint64 y, QRgb* row) {
+        const qint64 fileRow = h.topDown ? y : h.height - 1 - y;
+        if (!readAt(fd, bytes.data(), rowBytes, h.dataOffset + fileRow * rowBytes))
+            return false;
+        switch (h.bits) {
+        case 1: decodeAs.operator()<1>(row); break;
+        case 4: decodeAs.operator()<4>(row); break;
+        case 8: decodeAs.operator()<8>(row); break;
+        case 24: decodeAs.operator()<24>(row); break;
+        default: decodeAs.operator()<32>(row); break;
         }
-    }
-    return out;
+        return true;
+    });
 }
 
 } // namespace dayscape::qt

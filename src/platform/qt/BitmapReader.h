@@ -19,7 +19,7 @@ struct BitmapHeader {
     quint32 compression = 0;
     bool coreHeader = false; // the 12-byte OS/2 header, not BITMAPINFOHEADER or a later one
     qint64 dataOffset = 0;
-    qint64 dataEnd = 0; // where the headers say the pixel data ends
+    qint64 dataEnd = 0;        // where the headers say the pixel data ends
     std::vector<QRgb> palette; // as many entries as the file holds, at most 256
 };
 
@@ -30,8 +30,8 @@ std::optional<BitmapHeader> readBitmapHeader(int fd, qint64 fileSize);
 // Whether readScaledBitmap reads the bitmap: uncompressed, 1, 4, 8, 24 or 32 bits per pixel.
 bool isPlainBitmap(const BitmapHeader& header);
 
-// The plain bitmap reduced to at most size (each pixel the average of its part of the picture), at
-// its own size when size is empty. A pixel value beyond the palette reads as black. A null image
+// The plain bitmap reduced to at most size (reducePicture), at its own size when size is empty, one
+// row of the file in memory at a time. A pixel value beyond the palette reads as black. A null image
 // when a row cannot be read.
 QImage readScaledBitmap(int fd, const BitmapHeader& header, QSize size);
 

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPictureLoader.h"
 
 #include "platform/qt/BitmapReader.h"
+#include "platform/qt/PictureReduction.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -19,14 +20,10 @@ constexpr int AllocationLimitMb = 512;
 
 QByteArray qtFormatOf(PictureFormat format) {
     switch (format) {
-    case PictureFormat::Bmp:
-        return "bmp";
-    case PictureFormat::Png:
-        return "png";
-    case PictureFormat::Jpeg:
-        return "jpeg";
-    case PictureFormat::Webp:
-        return "webp";
+    case PictureFormat::Bmp: return "bmp";
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Webp: return "webp";
     }
     return {};
 }
@@ -100,10 +97,14 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
     if (image.isNull() || device.ranOut())
         return {};
     // Qt's scaling reads a palette by the pixels' values; a palette shorter than they are would be
-    // read past its end. The conversion maps every missing entry to black.
+    // read past its end. Both ways here map a missing entry to black, and a big picture is reduced
+    // straight from its indices instead of being widened to four bytes a pixel first.
     if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
-        image.format() == QImage::Format_MonoLSB)
+        image.format() == QImage::Format_MonoLSB) {
+        if (sized && (image.width() > size.width() || image.height() > size.height()) && !image.hasAlphaChannel())
+            return reduceIndexed(image, size);
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
     return image;
 }
 
@@ -141,15 +142,25 @@ QImage QtPictureLoader::decode(const std::string& path, QSize size) {
 
 bool QtPictureLoader::load(const std::string& path, int widthPx, int heightPx) {
     const std::string key = "file:" + path;
-    QImage image = decode(path, QSize(widthPx, heightPx));
+    const QSize size(widthPx, heightPx);
+    const QByteArray cacheKey = PictureCache::keyOf(path, size);
+    QImage image = m_cache.find(cacheKey, size);
+    if (image.isNull()) {
+        image = decode(path, size);
+        struct stat info {};
+        // Kept only when the file is still the one the key names.
+        if (!image.isNull() && ::stat(path.c_str(), &info) == 0 && info.st_size > CachedFileBytes &&
+            PictureCache::keyOf(path, size) == cacheKey)
+            m_cache.store(cacheKey, image);
+    }
     if (image.isNull()) {
         m_pictures.erase(key);
         return false;
     }
     // Pictures are drawn often and never changed: a screen-friendly format saves a conversion at
     // every paint.
-    m_pictures[key] = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                     : QImage::Format_RGB32);
+    m_pictures[key] =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return true;
 }
 

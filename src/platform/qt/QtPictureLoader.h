@@ -2,6 +2,7 @@
 // Picture files for image controls, decoded once at the size they are shown.
 
 #include "platform/Pictures.h"
+#include "platform/qt/PictureCache.h"
 
 #include <QImage>
 
@@ -22,6 +23,12 @@ public:
     // six bytes a pixel even when it is decoded at an eighth of its size.
     static constexpr qint64 MaxProgressivePixels = 25'000'000;
 
+    // Files over this size keep their shown picture in the cache: their decode costs far more than
+    // reading back the picture.
+    static constexpr qint64 CachedFileBytes = 1024 * 1024;
+
+    explicit QtPictureLoader(PictureCache cache = PictureCache()) : m_cache(std::move(cache)) {}
+
     bool reads(PictureFormat format) const override;
     bool load(const std::string& path, int widthPx, int heightPx) override;
 
@@ -34,6 +41,7 @@ public:
     static QImage decode(const std::string& path, QSize size);
 
 private:
+    PictureCache m_cache;
     std::unordered_map<std::string, QImage> m_pictures;
 };
 
