@@ -97,8 +97,10 @@ public:
         calls.push_back("move " + std::to_string(left) + "," + std::to_string(top));
     }
     void processPendingEvents() override { calls.push_back("events"); }
-    bool captureClientArea(const std::string& path) override {
+    double pixelRatio() const override { return ratio; }
+    bool captureClientArea(const std::string& path, double pixelRatio) override {
         calls.push_back("capture " + path);
+        capturedRatios.push_back(pixelRatio);
         return true;
     }
     void endProgram() override {
@@ -107,6 +109,8 @@ public:
     }
     TwipsRect screenArea{0, 0, 1920 * 15, 1080 * 15};
     TwipsRect frameArea{0, 0, 8400, 6500};
+    double ratio = 0; // no display
+    std::vector<double> capturedRatios;
     std::vector<std::string> calls;
     bool ended = false;
 };

@@ -93,7 +93,10 @@ public:
         m_inner.moveTo(left, top);
     }
     void processPendingEvents() override { m_inner.processPendingEvents(); }
-    bool captureClientArea(const std::string& path) override { return m_inner.captureClientArea(path); }
+    double pixelRatio() const override { return m_inner.pixelRatio(); }
+    bool captureClientArea(const std::string& path, double ratio) override {
+        return m_inner.captureClientArea(path, ratio);
+    }
     void endProgram() override { m_inner.endProgram(); }
 
 private:
