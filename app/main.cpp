@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     LinuxDesktopWallpaper desktop(profile, configDir);
     LinuxSystemInfo system;
     qt::QtWindowHost host;
+    desktop.setCapturedPicture([&host] { return host.lastCapture(); });
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir,

@@ -7,10 +7,12 @@
 #include "platform/Profile.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace dayscape {
@@ -39,6 +41,10 @@ public:
     LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
                           std::chrono::milliseconds toolTimeout = std::chrono::seconds(5));
 
+    // The picture just captured into the bitmap, for the PNG copy some desktops need; without it the
+    // copy is decoded from the bitmap.
+    void setCapturedPicture(std::function<QImage()> captured) { m_captured = std::move(captured); }
+
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
     bool set(const std::string& bitmapPath) override;
 
@@ -56,6 +62,7 @@ private:
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
 
     ProfileService& m_profile;
+    std::function<QImage()> m_captured;
     std::string m_windowsDir;
     std::chrono::milliseconds m_timeout;
     QString m_problem; // why the last attempt failed, for the one line on standard error
