@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/Ascii.h"
 #include "core/Types.h"
-#include "platform/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +15,13 @@ namespace dayscape {
 
 namespace {
 
-constexpr std::array<SettingInfo, 7> Table{{
+constexpr std::array<SettingInfo, 8> Table{{
     {"Country", 30, ""},
     {"ImageDir", 255, ""},
     {"Mode", 30, "Monthly"},
     {"UsingWallPaper", 30, "0"},
+    // The user's own wallpaper program, for desktops the setter does not know; "" for none.
+    {"WallpaperCommand", 1024, ""},
     {"X", 30, "0"},
     {"Y", 30, "0"},
     // The screen's device pixel ratio in the last windowed run, for wallpapers made without a display.

@@ -9,7 +9,7 @@
 
 namespace dayscape {
 
-enum class Setting { Country, ImageDir, Mode, UsingWallPaper, X, Y, WallpaperScale };
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale };
 
 struct SettingInfo {
     std::string_view key;

@@ -1,9 +1,7 @@
 #include "desktop/Background.h"
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -38,29 +36,14 @@ std::vector<std::string> candidates(const std::string& folder, const PictureLoad
     return names;
 }
 
-// Seeded anew at each call, so that two starts in the same second still differ.
-std::mt19937 freshGenerator() {
-    std::seed_seq::result_type device = 0;
-    try {
-        device = std::random_device{}();
-    } catch (...) {
-        // No entropy source: the clock alone seeds the generator.
-    }
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    std::seed_seq seed{device, static_cast<std::seed_seq::result_type>(now),
-                       static_cast<std::seed_seq::result_type>(static_cast<unsigned long long>(now) >> 32)};
-    return std::mt19937(seed);
-}
-
 // Each candidate has the same chance; one that cannot be read gives way to another drawn from the
 // rest, until one loads, none is left or MaxPictureTries have failed. The key of the loaded picture,
 // "" when none loaded.
-std::string pickFrom(const std::string& folder, PictureLoader& pictures, int widthPx, int heightPx,
-                     std::mt19937& generator) {
+std::string pickFrom(const std::string& folder, PictureLoader& pictures, RandomSource& random, int widthPx,
+                     int heightPx) {
     std::vector<std::string> names = candidates(folder, pictures);
     for (int tries = 0; tries < MaxPictureTries && !names.empty(); ++tries) {
-        std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
-        const std::size_t chosen = pick(generator);
+        const std::size_t chosen = random.below(names.size());
         const std::string path = folder + names[chosen];
         if (pictures.load(path, widthPx, heightPx))
             return "file:" + path;
@@ -72,15 +55,14 @@ std::string pickFrom(const std::string& folder, PictureLoader& pictures, int wid
 
 } // namespace
 
-void PickBackground(ControlModel& model, PictureLoader& pictures, const std::string& imageDir,
+void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir,
                     const std::string& builtInDir) {
     ControlRef image = model("I_cal");
     const int widthPx = image->width / TwipsPerPixel;
     const int heightPx = image->height / TwipsPerPixel;
-    std::mt19937 generator = freshGenerator();
-    std::string picture = pickFrom(withSlash(imageDir), pictures, widthPx, heightPx, generator);
+    std::string picture = pickFrom(withSlash(imageDir), pictures, random, widthPx, heightPx);
     if (picture.empty())
-        picture = pickFrom(withSlash(builtInDir), pictures, widthPx, heightPx, generator);
+        picture = pickFrom(withSlash(builtInDir), pictures, random, widthPx, heightPx);
     if (!picture.empty() || !image->picture.empty())
         image.setPicture(picture);
 }

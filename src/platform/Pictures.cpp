@@ -1,7 +1,5 @@
 #include "platform/Pictures.h"
 
-#include "platform/Ascii.h"
-
 #include <array>
 #include <utility>
 
@@ -17,12 +15,24 @@ constexpr std::array<std::pair<std::string_view, PictureFormat>, 5> Extensions{{
     {".webp", PictureFormat::Webp},
 }};
 
+// Whether name ends in extension (lower case) in any letter case; only ASCII letters fold.
+bool endsWithFolded(std::string_view name, std::string_view extension) {
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? char(tail[i] - 'A' + 'a') : tail[i];
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<PictureFormat> FormatOfName(std::string_view name) {
-    const std::string lower = ascii::lower(name);
     for (const auto& [extension, format] : Extensions) {
-        if (lower.ends_with(extension))
+        if (endsWithFolded(name, extension))
             return format;
     }
     return std::nullopt;

@@ -24,7 +24,7 @@ protected:
     // Picks once and returns I_cal's picture.
     std::string pick(const std::string& folder, const std::string& builtIn = {}) {
         ControlModel model(MainWindowLayout());
-        PickBackground(model, loader, folder, builtIn);
+        PickBackground(model, loader, random, folder, builtIn);
         return model.get("I_cal").picture;
     }
     // A bitmap the loader can read.
@@ -36,6 +36,7 @@ protected:
 
     TempDir dir;
     FakePictureLoader loader;
+    test::SeededRandom random;
 };
 
 TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
@@ -60,7 +61,7 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
         int width = 0, height = 0;
     } sized;
     ControlModel model(MainWindowLayout());
-    PickBackground(model, sized, dir.str());
+    PickBackground(model, sized, random, dir.str());
     EXPECT_EQ(sized.width, 6855 / 15);
     EXPECT_EQ(sized.height, 2115 / 15);
 }
