@@ -47,7 +47,8 @@ int lockedTemporary(const QByteArray& temporary) {
 
 } // namespace
 
-bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary) {
+bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary,
+                   int quality) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray staging = QFile::encodeName(temporary.isEmpty() ? path + QStringLiteral(".new") : temporary);
     const int fd = lockedTemporary(staging);
@@ -60,6 +61,7 @@ bool saveReplacing(const QImage& image, const QString& path, const QByteArray& f
         QFile file;
         ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
         QImageWriter writer(&file, format);
+        writer.setQuality(quality);
         ok = ok && writer.write(format == "bmp" ? image.convertToFormat(QImage::Format_RGB888) : image) && file.flush();
     }
     // On the disk before it takes the name, so that a crash leaves the old picture or the new one.

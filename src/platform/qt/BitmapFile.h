@@ -14,10 +14,10 @@ bool saveBitmap24(const QImage& image, const QString& path);
 // Saves the picture in format ("bmp": as saveBitmap24) through the fixed temporary file temporary,
 // path + ".new" unless given: a run killed while writing leaves only that file, which the next save
 // takes over, so nothing accumulates and nothing needs a listing to be found. Two saves at once take
-// turns. A new file is readable by its owner only (it shows the user's notes); an existing one keeps
-// its mode. Returns false when it failed.
+// turns. quality is the writer's (-1: its default). A new file is readable by its owner only (it shows the user's
+// notes); an existing one keeps its mode. Returns false when it failed.
 bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format = "bmp",
-                   const QString& temporary = {});
+                   const QString& temporary = {}, int quality = -1);
 
 // Saves by the file name's extension: ".bmp" as saveBitmap24, anything else through Qt's writers
 // (".png" for one). Returns false when the format is unknown or the write failed.

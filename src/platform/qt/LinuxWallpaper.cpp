@@ -44,6 +44,7 @@ constexpr std::array<DesktopName, 12> KnownDesktops{{
 
 constexpr int XfceCentred = 1; // image-style
 constexpr int PlasmaCentred = 6; // FillMode: Image.Pad
+constexpr int PngQuality = 80; // on Qt's scale: light compression
 
 QString currentDesktop() {
     for (const char* variable : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION"}) {
@@ -64,18 +65,22 @@ const QRegularExpression& copyName() {
     return pattern;
 }
 
-// Only the X tools started anew at each export read a bitmap under the same name: feh (its image
-// library reads BMP). The desktops keep a picture by its file name and ignore a setting that did not
-// change, xwallpaper and swaybg want PNG, and so they get a copy.
+// The desktops keep a picture by its file name and ignore a setting that did not change, and their
+// image libraries may lack BMP; xwallpaper and swaybg want PNG: they get a copy. feh reads the bitmap
+// (its image library has BMP) and draws it afresh at each run, and without a session there is nobody
+// to hand a copy to.
 bool needsPngCopy(DesktopFamily family) {
-    return family != DesktopFamily::Other || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty() ||
-           FindTool(QStringLiteral("feh")).isEmpty();
+    if (family != DesktopFamily::Other || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        return true;
+    return !qEnvironmentVariable("DISPLAY").isEmpty() && FindTool(QStringLiteral("feh")).isEmpty();
 }
 
 // A PNG under a name not used before, made from the captured picture when there is one (decoding
 // the bitmap just written would cost as much again).
 QString freshPngCopy(const QString& bitmap, const QImage& captured) {
-    const QImage image = captured.isNull() ? QImage(bitmap) : captured;
+    // Without the alpha channel the capture never uses, and with light compression: a third of the
+    // time of Qt's default for a file a few kilobytes larger.
+    const QImage image = (captured.isNull() ? QImage(bitmap) : captured).convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return {};
     const QDir folder = QFileInfo(bitmap).absoluteDir();
@@ -85,7 +90,8 @@ QString freshPngCopy(const QString& bitmap, const QImage& captured) {
         name = copyPrefix() + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".png");
     // Through one fixed temporary, as the bitmap: a killed export leaves nothing the next one does
     // not take over.
-    if (!qt::saveReplacing(image, folder.filePath(name), "png", folder.filePath(copyPrefix() + QStringLiteral("png.new"))))
+    if (!qt::saveReplacing(image, folder.filePath(name), "png",
+                           folder.filePath(copyPrefix() + QStringLiteral("png.new")), PngQuality))
         return {};
     return folder.filePath(name);
 }
@@ -178,7 +184,8 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {
         const DesktopFamily family = DetectDesktop(currentDesktop());
-        const QString copy = needsPngCopy(family) ? freshPngCopy(bitmap, m_captured ? m_captured() : QImage()) : QString();
+        const QString copy =
+            needsPngCopy(family) ? freshPngCopy(bitmap, m_captured ? m_captured() : QImage()) : QString();
         done = setOn(family, copy.isEmpty() ? bitmap : copy);
         removeCopies(QFileInfo(bitmap).absolutePath(), copy, done);
     }
