@@ -1,5 +1,7 @@
 #include "desktop/Background.h"
 
+#include "core/Controls.h"
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -57,7 +59,7 @@ std::string pickFrom(const std::string& folder, PictureLoader& pictures, RandomS
 
 void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir,
                     const std::string& builtInDir) {
-    ControlRef image = model("I_cal");
+    ControlRef image = model(controls::I_cal);
     const int widthPx = image->width / TwipsPerPixel;
     const int heightPx = image->height / TwipsPerPixel;
     std::string picture = pickFrom(withSlash(imageDir), pictures, random, widthPx, heightPx);

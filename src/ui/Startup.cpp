@@ -13,7 +13,7 @@ namespace {
 
 void setLanguageCaptions(MainWindow& window) {
     for (const CaptionChange& change : LanguageCaptions(window.state.LanguageCode))
-        window.model(change.control, change.index).setCaption(std::string(change.caption));
+        window.model(change.control).setCaption(std::string(change.caption));
 }
 
 void takePictureDirectory(MainWindow& window) {

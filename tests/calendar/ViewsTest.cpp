@@ -1,8 +1,8 @@
 #include "appointments/AppointmentStore.h"
 #include "calendar/DrawCal.h"
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

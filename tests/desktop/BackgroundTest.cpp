@@ -1,6 +1,6 @@
+#include "core/MainWindowLayout.h"
 #include "desktop/Background.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

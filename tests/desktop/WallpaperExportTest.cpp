@@ -1,10 +1,10 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/MainWindowLayout.h"
 #include "core/Settings.h"
 #include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
