@@ -1,5 +1,7 @@
 #include "QtTestSupport.h"
 
+#include "core/MainWindowLayout.h"
+#include "desktop/Background.h"
 #include "platform/qt/QtPictureLoader.h"
 #include "support/Fakes.h"
 
@@ -229,6 +231,19 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
                                                          {"whole progressive.jpg", progressive}}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(loader.load(write(name, file), 457, 141));
+    }
+}
+
+// A bitmap cut short is never the picture of a start: the other one is shown every time.
+TEST_F(QtPictureLoaderTest, ACutBitmapGivesWayToTheNextCandidate) {
+    const QByteArray whole = bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}));
+    write("cut.bmp", whole.left(whole.size() - 4));
+    const std::string good = write("good.bmp", whole);
+    SeededRandom random;
+    for (int i = 0; i < 10; ++i) {
+        ControlModel model(MainWindowLayout());
+        PickBackground(model, loader, random, dir.str());
+        ASSERT_EQ(model.get("I_cal").picture, "file:" + good);
     }
 }
 
