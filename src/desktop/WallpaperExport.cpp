@@ -60,6 +60,8 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
                      bitmapPath.c_str());
         return;
     }
+    // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
+    window.hideWindow();
     wallpaper.set(bitmapPath);
 }
 

@@ -98,6 +98,7 @@ public:
         calls.push_back("capture " + path);
         return true;
     }
+    void hideWindow() override { calls.push_back("hide window"); }
     void endProgram() override {
         ended = true;
         calls.push_back("end");

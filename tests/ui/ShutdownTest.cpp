@@ -93,7 +93,8 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     host.frameArea.top = 450;
     click("B_quit");
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
+    // The window leaves the screen before the desktop's tools run.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "hide window", "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
                                                          key("UsingWallPaper", "-1"), key("Mode", "MONTHLY"),
@@ -116,7 +117,7 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
         window.handle(ControlEvent{"B_quit", -1, EventKind::Click});
 
         EXPECT_EQ(help.quitFile, "/program/Orbe_GB.HLP");
-        const std::vector<std::string> exported{"events", "capture " + rig.bitmap()};
+        const std::vector<std::string> exported{"events", "capture " + rig.bitmap(), "hide window"};
         EXPECT_EQ(help.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
         for (const std::string& write : help.writesBefore)
             EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
@@ -206,7 +207,8 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         ShutdownRig fresh;
         fresh.state().UsingWallPaper = flag;
         RefreshWallpaper(fresh.window);
-        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap()}));
+        EXPECT_EQ(fresh.host.calls,
+                  (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
         EXPECT_EQ(fresh.profile.writes, std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0"});
         EXPECT_TRUE(fresh.help.calls.empty());

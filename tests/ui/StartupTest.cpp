@@ -93,6 +93,7 @@ public:
     }
     void processPendingEvents() override { m_inner.processPendingEvents(); }
     bool captureClientArea(const std::string& path) override { return m_inner.captureClientArea(path); }
+    void hideWindow() override { m_inner.hideWindow(); }
     void endProgram() override { m_inner.endProgram(); }
 
 private:

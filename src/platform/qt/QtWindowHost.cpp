@@ -98,6 +98,12 @@ bool QtWindowHost::captureClientArea(const std::string& bitmapPath) {
     return saveBitmap24(renderClientArea(), QString::fromStdString(bitmapPath));
 }
 
+void QtWindowHost::hideWindow() {
+    m_form->hide();
+    // Without this the compositor may keep showing the last frame until the event loop runs again.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtWindowHost::endProgram() {
     m_form->markEnding();
     if (m_binding)
