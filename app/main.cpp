@@ -12,6 +12,7 @@
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPictureLoader.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/Utf8.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 
@@ -61,6 +62,38 @@ std::string withSlash(QString folder) {
     return folder.toStdString();
 }
 
+// The option an argument belongs to, for a message: its own name, or the option before its value.
+std::string optionOf(char** argv, int index) {
+    const std::string_view argument = argv[index];
+    if (argument.rfind("--", 0) == 0)
+        return std::string(argument.substr(0, argument.find('=')));
+    if (index > 1 && std::string_view(argv[index - 1]).rfind("--", 0) == 0)
+        return argv[index - 1];
+    return "an argument";
+}
+
+// Qt reads the command line as UTF-8 and turns any other byte into U+FFFD: a folder named in another
+// encoding would silently become a new folder of another name. Such a name is refused instead.
+int refuseNonUtf8Arguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!utf8::isValid(argv[i]))
+            return fail(QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
+                            .arg(QString::fromStdString(optionOf(argv, i)),
+                                 QString::fromStdString(PrintableName(argv[i]))),
+                        2);
+    }
+    return 0;
+}
+
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME).
+int refuseNonUtf8Folder(const char* what, const std::string& folder) {
+    if (utf8::isValid(folder))
+        return 0;
+    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME and "
+                               "HOME); Dayscape keeps its files only in folders named in UTF-8")
+                    .arg(QLatin1String(what), QString::fromStdString(PrintableName(folder))));
+}
+
 // The folder of the help files: beside the program in a build tree, else the installed data folder.
 std::string programDirectory() {
     const QString here = QCoreApplication::applicationDirPath();
@@ -101,6 +134,8 @@ void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
 int main(int argc, char** argv) {
     const bool render = hasArgument(argc, argv, "--render");
     const bool wallpaper = hasArgument(argc, argv, "--wallpaper");
+    if (const int refused = refuseNonUtf8Arguments(argc, argv))
+        return refused;
     const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM");
     // Without a display the program can still make its pictures, and still answer --help.
     if (noDisplay)
@@ -158,6 +193,10 @@ int main(int argc, char** argv) {
     // Neither folder is made here: the first settings write makes the configuration folder, and the
     // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
+    if (const int refused = refuseNonUtf8Folder("configuration", configDir))
+        return refused;
+    if (const int refused = refuseNonUtf8Folder("data", dataDir))
+        return refused;
 
     qt::installFontSubstitutions();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dayscape {
 
@@ -18,5 +19,9 @@ std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine,
 // The --data-dir value, else $XDG_DATA_HOME/dayscape, else $HOME/.local/share/dayscape; ends in "/".
 std::string DataDirectory(const std::optional<std::string>& fromCommandLine,
                           const Environment& environment = ProcessEnvironment);
+
+// A name as it can be shown in a message: bytes outside printable ASCII as \xNN, so any name prints
+// as one plain line, and one that is not UTF-8 shows its bytes.
+std::string PrintableName(std::string_view name);
 
 } // namespace dayscape
