@@ -1,5 +1,7 @@
 #include "platform/qt/WallpaperPortal.h"
 
+#include "platform/qt/PortalResponse.h"
+
 #include <QAtomicInt>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -26,26 +28,6 @@ const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-// Receives the Request's Response signal. Qt D-Bus delivers signals only to slots named by their
-// signature, hence the one string-named slot of the program.
-class ResponseCatcher final : public QObject {
-    Q_OBJECT
-public:
-    explicit ResponseCatcher(QEventLoop& loop) : m_loop(loop) {}
-    bool answered = false;
-    uint response = 2;
-
-public Q_SLOTS:
-    void onResponse(uint code, const QVariantMap&) {
-        answered = true;
-        response = code;
-        m_loop.quit();
-    }
-
-private:
-    QEventLoop& m_loop;
-};
-
 int millisecondsLeft(const QDeadlineTimer& deadline) { return int(std::max<qint64>(deadline.remainingTime(), 1)); }
 
 // The request object's path, known before the call so the answer cannot come before we listen.
@@ -55,7 +37,7 @@ QString requestPath(const QDBusConnection& bus, const QString& token) {
     return PortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
-bool listen(QDBusConnection& bus, const QString& path, ResponseCatcher& catcher) {
+bool listen(QDBusConnection& bus, const QString& path, PortalResponse& catcher) {
     return bus.connect(PortalService, path, RequestInterface, QStringLiteral("Response"), &catcher,
                        SLOT(onResponse(uint, QVariantMap)));
 }
@@ -73,7 +55,7 @@ PortalAnswer askOnOwnConnection(const QString& busAddress, int fd, const QDeadli
         return PortalAnswer::NoPortal;
 
     QEventLoop loop;
-    ResponseCatcher catcher(loop);
+    PortalResponse catcher(loop);
     const QString token = QStringLiteral("dayscape%1").arg(QRandomGenerator::global()->generate());
     const QString expected = requestPath(bus, token);
     listen(bus, expected, catcher);
@@ -134,5 +116,3 @@ PortalAnswer WallpaperPortal::setWallpaper(const QString& picture, std::chrono::
 }
 
 } // namespace dayscape
-
-#include "WallpaperPortal.moc"
