@@ -23,6 +23,10 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace dayscape;
 using namespace dayscape::test;
 using namespace std::chrono_literals;
@@ -555,4 +559,23 @@ TEST_F(WallpaperSetter, ThePortalSetsItInASandboxOrWhereNoToolApplies) {
             EXPECT_TRUE(asked[0].picture.startsWith("\x89PNG")) << "the PNG copy, since removed";
         }
     }
+}
+
+// A session bus that takes the connection and never speaks (a stopped daemon) would block D-Bus for
+// good, the program's exit included: it costs no more than the budget, and the exit stays free.
+TEST_F(WallpaperSetter, ABusThatNeverAnswersCostsOnlyTheBudget) {
+    const std::string socketPath = tools.str() + "silent-bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), name.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(set(1s, WallpaperPortal(QStringLiteral("unix:path=") + QString::fromStdString(socketPath), true)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_NE(err.find("the desktop portal did not finish"), std::string::npos) << err;
+    // Left open until the test program ends, as a hung daemon would be: an exit that waits on the
+    // bus never comes.
 }

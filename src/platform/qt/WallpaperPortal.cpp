@@ -1,5 +1,6 @@
 #include "platform/qt/WallpaperPortal.h"
 
+#include "platform/qt/BusProbe.h"
 #include "platform/qt/PortalResponse.h"
 
 #include <QAtomicInt>
@@ -28,6 +29,8 @@ const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
+constexpr qint64 GraceMilliseconds = 500;
+
 int millisecondsLeft(const QDeadlineTimer& deadline) { return int(std::max<qint64>(deadline.remainingTime(), 1)); }
 
 // The request object's path, known before the call so the answer cannot come before we listen.
@@ -42,11 +45,20 @@ bool listen(QDBusConnection& bus, const QString& path, PortalResponse& catcher) 
                        SLOT(onResponse(uint, QVariantMap)));
 }
 
-PortalAnswer askOnOwnConnection(const QString& busAddress, int fd, const QDeadlineTimer& deadline) {
+PortalAnswer askOnOwnConnection(const QString& busAddress, const QDBusUnixFileDescriptor& picture,
+                                const QDeadlineTimer& deadline) {
     static QAtomicInt connections;
     const QString name = QStringLiteral("dayscape-portal-%1").arg(connections.fetchAndAddRelaxed(1));
-    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
-                                               : QDBusConnection::connectToBus(busAddress, name);
+    const QString address = busAddress.isEmpty() ? SessionBusAddress() : busAddress;
+    if (address.isEmpty())
+        return PortalAnswer::NoPortal;
+    switch (ProbeBus(address, millisecondsLeft(deadline))) {
+    case BusState::Absent: return PortalAnswer::NoPortal;
+    case BusState::Silent: return PortalAnswer::NoAnswer;
+    case BusState::Answers:
+    case BusState::Unknown: break;
+    }
+    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     struct Disconnect {
         QString name;
         ~Disconnect() { QDBusConnection::disconnectFromBus(name); }
@@ -66,7 +78,7 @@ PortalAnswer askOnOwnConnection(const QString& busAddress, int fd, const QDeadli
     const QVariantMap options{{QStringLiteral("show-preview"), false},
                               {QStringLiteral("set-on"), QStringLiteral("background")},
                               {QStringLiteral("handle_token"), token}};
-    call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(fd)) << options;
+    call << QString() << QVariant::fromValue(picture) << options;
     const QDBusMessage reply = bus.call(call, QDBus::Block, millisecondsLeft(deadline));
     if (reply.type() != QDBusMessage::ReplyMessage) {
         switch (QDBusError(reply).type()) {
@@ -107,12 +119,27 @@ PortalAnswer WallpaperPortal::setWallpaper(const QString& picture, std::chrono::
     if (!file.open(QIODevice::ReadOnly))
         return PortalAnswer::Refused;
     const QDeadlineTimer deadline(std::max<qint64>(timeout.count(), 1)); // a negative one waits for ever
-    PortalAnswer answer = PortalAnswer::NoAnswer;
-    const int fd = file.handle();
-    std::unique_ptr<QThread> thread(QThread::create([&] { answer = askOnOwnConnection(m_busAddress, fd, deadline); }));
+    // Shared with the thread, which may outlive this call (see below); the descriptor is its own copy.
+    struct Request {
+        QString busAddress;
+        QDBusUnixFileDescriptor picture;
+        QAtomicInt answer{int(PortalAnswer::NoAnswer)};
+    };
+    auto request = std::make_shared<Request>();
+    request->busAddress = m_busAddress;
+    request->picture = QDBusUnixFileDescriptor(file.handle());
+    QThread* thread = QThread::create([request, deadline] {
+        request->answer.storeRelease(int(askOnOwnConnection(request->busAddress, request->picture, deadline)));
+    });
     thread->start();
-    thread->wait();
-    return answer;
+    // The calls inside have their own timeouts, but connecting to a bus that accepts and never
+    // answers blocks in libdbus: then the thread is left to end on its own.
+    if (!thread->wait(QDeadlineTimer(deadline.remainingTime() + GraceMilliseconds))) {
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        return PortalAnswer::NoAnswer;
+    }
+    delete thread;
+    return PortalAnswer(request->answer.loadAcquire());
 }
 
 } // namespace dayscape
