@@ -40,7 +40,6 @@ constexpr std::array<DesktopName, 12> KnownDesktops{{
     {"sway", DesktopFamily::Sway},
 }};
 
-constexpr int ToolReadSize = 1024;
 constexpr int XfceCentred = 1;   // image-style
 constexpr int PlasmaCentred = 6; // FillMode: Image.Pad
 
@@ -183,20 +182,16 @@ QString PlasmaWallpaperScript(const QString& pictureUri) {
         .arg(JsStringLiteral(pictureUri), QString::number(PlasmaCentred));
 }
 
-LinuxDesktopWallpaper::LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
-                                             std::chrono::milliseconds budget, WallpaperPortal portal)
-    : m_profile(profile), m_windowsDir(std::move(windowsDir)), m_budget(budget), m_portal(std::move(portal)) {}
+LinuxDesktopWallpaper::LinuxDesktopWallpaper(std::chrono::milliseconds budget, WallpaperPortal portal)
+    : m_budget(budget), m_portal(std::move(portal)) {}
 
-bool LinuxDesktopWallpaper::set(const std::string& bitmapPath) {
+bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
-    m_profile.writePrivate("Desktop", "Wallpaper", bitmap.toStdString(), m_windowsDir + "WIN.INI");
     m_problem.clear();
     m_outOfTime = false;
     m_deadline = std::chrono::steady_clock::now() + m_budget;
 
     bool done = false;
-    const std::string command =
-        m_profile.readPrivate(SettingsSection, "WallpaperCommand", "", ToolReadSize, m_windowsDir + "Orbe.INI");
     if (!command.empty()) {
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {

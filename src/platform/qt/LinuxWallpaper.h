@@ -1,11 +1,9 @@
 #pragma once
-// The desktop wallpaper on Linux desktops: records the bitmap in WIN.INI as the Windows call did, then
-// hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
-// xfconf-query, pcmanfm-qt, swaymsg, swaybg, feh, xwallpaper), through the desktop portal, or to a
-// command the user names.
+// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool
+// (gsettings, Plasma's script interface, xfconf-query, pcmanfm-qt, swaymsg, swaybg, feh, xwallpaper),
+// through the desktop portal, or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
-#include "platform/Profile.h"
 #include "platform/qt/WallpaperPortal.h"
 
 #include <QByteArray>
@@ -37,14 +35,12 @@ QString PlasmaWallpaperScript(const QString& pictureUri);
 
 class LinuxDesktopWallpaper final : public DesktopWallpaper {
 public:
-    // windowsDir: the configuration folder of WIN.INI and Orbe.INI, ending in "/". budget bounds the
-    // whole setting, every tool, fallback and backdrop together.
-    LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
-                          std::chrono::milliseconds budget = std::chrono::seconds(5),
-                          WallpaperPortal portal = WallpaperPortal::forThisSession());
+    // budget bounds the whole setting, every tool, fallback and backdrop together.
+    explicit LinuxDesktopWallpaper(std::chrono::milliseconds budget = std::chrono::seconds(5),
+                                   WallpaperPortal portal = WallpaperPortal::forThisSession());
 
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
-    bool set(const std::string& bitmapPath) override;
+    bool set(const std::string& bitmapPath, const std::string& command) override;
 
 private:
     bool runUserCommand(const QString& commandLine, const QString& bitmap);
@@ -66,8 +62,6 @@ private:
     bool timeIsUp() const { return timeLeft() <= std::chrono::milliseconds::zero(); }
     void noteTimeIsUp(const QString& what);
 
-    ProfileService& m_profile;
-    std::string m_windowsDir;
     std::chrono::milliseconds m_budget;
     WallpaperPortal m_portal;
     std::chrono::steady_clock::time_point m_deadline;
