@@ -90,8 +90,9 @@ void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
     host.window().show();
     host.processPendingEvents();
     if (counter.paints == 0) {
-        // A window kept off the screen may get no paint of its own: drawing it once stands in.
-        host.renderClientArea();
+        // A window kept off the screen may get no paint of its own. The form's paint event stands in
+        // for it: drawing a whole picture only to throw it away would cost as much as the real one.
+        host.binding()->reportFormEvent(EventKind::Paint);
         host.processPendingEvents();
     }
 }
