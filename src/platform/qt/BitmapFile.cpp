@@ -33,14 +33,17 @@ bool saveBitmap24(const QImage& image, const QString& path) {
     return saveAs(image.convertToFormat(QImage::Format_RGB888), path, "bmp");
 }
 
-bool savePicture(const QImage& image, const QString& path) {
+bool savePicture(QImage image, const QString& path) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix == "bmp")
         return saveBitmap24(image, path);
     // Without an alpha channel the encoder filters and compresses a quarter fewer bytes. Asking for
     // a built-in format by name also spares loading every image plugin to list the formats.
-    if (suffix == "png")
-        return saveAs(image.convertToFormat(QImage::Format_RGB32), path, suffix, FastPngQuality);
+    // The picture is converted in place when it is the only copy, so no second buffer is made.
+    if (suffix == "png") {
+        image.convertTo(QImage::Format_RGB32);
+        return saveAs(image, path, suffix, FastPngQuality);
+    }
     if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
         return false;
     return saveAs(image, path, suffix);

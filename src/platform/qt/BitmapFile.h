@@ -13,6 +13,6 @@ bool saveBitmap24(const QImage& image, const QString& path);
 // Saves by the file name's extension: ".bmp" as saveBitmap24, ".png" without an alpha channel (the
 // pictures saved are of windows, opaque, as in the bitmap), anything else through Qt's writers.
 // Returns false when the format is unknown or the write failed.
-bool savePicture(const QImage& image, const QString& path);
+bool savePicture(QImage image, const QString& path);
 
 } // namespace dayscape::qt
