@@ -14,14 +14,14 @@ namespace {
 // An opaque picture of many colours, as a window with smoothed text and bevels is: a fast
 // compression level must still give back every pixel.
 QImage windowLikePicture() {
-    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    QImage image(121, 81, QImage::Format_ARGB32_Premultiplied); // odd sizes: rows of no round length
     image.fill(QColor(0xC0, 0xC0, 0xC0));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::blue, 3));
     painter.setBrush(QColor(0xFF, 0x80, 0x00));
     painter.drawEllipse(QRectF(10.5, 8.25, 90, 60));
-    painter.drawText(QRect(0, 0, 120, 80), Qt::AlignCenter, QStringLiteral("Dec 24"));
+    painter.drawText(QRect(0, 0, 121, 81), Qt::AlignCenter, QStringLiteral("Dec 24"));
     return image;
 }
 

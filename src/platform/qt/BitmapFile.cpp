@@ -1,5 +1,7 @@
 #include "platform/qt/BitmapFile.h"
 
+#include "platform/qt/PngFile.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -8,21 +10,21 @@ namespace dayscape::qt {
 
 namespace {
 
-// zlib's fast levels (1 to 3) take half the time of its default on a window's picture, for a file
-// about a fifth larger; Qt maps this quality onto level 3.
-constexpr int FastPngQuality = 60;
-
-bool saveAs(const QImage& image, const QString& path, const QByteArray& format, int quality = -1) {
+// Replaces the file in one step, so that a reader never sees half a file.
+template <typename Write>
+bool saveWith(const QString& path, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
+    if (!write(file)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool saveAs(const QImage& image, const QString& path, const QByteArray& format) {
+    return saveWith(path, [&](QSaveFile& file) { return QImageWriter(&file, format).write(image); });
 }
 
 } // namespace
@@ -37,12 +39,11 @@ bool savePicture(QImage image, const QString& path) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix == "bmp")
         return saveBitmap24(image, path);
-    // Without an alpha channel the encoder filters and compresses a quarter fewer bytes. Asking for
-    // a built-in format by name also spares loading every image plugin to list the formats.
-    // The picture is converted in place when it is the only copy, so no second buffer is made.
+    // The picture is converted in place when it is the only copy, so no second buffer is made; and
+    // a PNG known by name needs none of the image plugins loaded to list the formats.
     if (suffix == "png") {
-        image.convertTo(QImage::Format_RGB32);
-        return saveAs(image, path, suffix, FastPngQuality);
+        image.convertTo(QImage::Format_RGBX8888);
+        return saveWith(path, [&](QSaveFile& file) { return writeFastPng(image, file); });
     }
     if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
         return false;
