@@ -1,5 +1,6 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/Settings.h"
 #include "core/Types.h"
 
 #include <cstdio>
@@ -52,7 +53,7 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     const bool captured = window.captureClientArea(bitmapPath);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
-    profile.writePrivate("Desktop", "TileWallPaper", " 0", state.SettingsDir + "WIN.INI");
+    profile.writeSystem("Desktop", "TileWallPaper", " 0");
 
     if (!captured) {
         // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
@@ -60,7 +61,9 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
                      bitmapPath.c_str());
         return;
     }
-    wallpaper.set(bitmapPath);
+    // The full name, as the desktop settings have always recorded it.
+    profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
 }
 
 } // namespace dayscape

@@ -1,3 +1,5 @@
+#include "core/Types.h"
+#include "core/Version.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
@@ -24,7 +26,7 @@ void loadAboutBox(ControlModel& box, MainWindow& window) {
     const int language = window.state.LanguageCode;
     box.form().setCaption(AboutTitle(language));
     // Centring on the screen is left to the window layer, which centres every modal dialog.
-    box("PC3D_app").setCaption(std::string(ProductTitle) + std::string(VersionText));
+    box("PC3D_app").setCaption(std::string(ProductTitle) + " " + std::string(Version));
     box("I_app").setPicture(window.model.form()->picture);
     box("PC3D_text1").setCaption(AboutTagline(language));
     box("PC3D_text2").setCaption(AboutCredit(language));

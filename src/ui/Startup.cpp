@@ -1,6 +1,7 @@
 #include "calendar/DrawCal.h"
 #include "core/Language.h"
 #include "core/Settings.h"
+#include "core/Types.h"
 #include "desktop/Background.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
@@ -59,7 +60,7 @@ void Form_Load(MainWindow& window) {
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -1,3 +1,4 @@
+#include "core/Types.h"
 #include "support/Fakes.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"
@@ -90,8 +91,9 @@ struct AboutBoxTest : ::testing::Test {
     test::FakeSystemInfo system;
     test::FakeWindowHost host;
     ScriptedDialogHost dialogs;
+    test::SeededRandom random;
     MainWindow window{
-        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", "/data/"}};
 };
 
 TEST_F(AboutBoxTest, FillsTheBoxAndClosesOnOk) {

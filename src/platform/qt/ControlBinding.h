@@ -2,8 +2,8 @@
 // The window layer of a control model: one real widget per control record, kept in step with every
 // change of the model, and the widgets' events reported to an event sink by control name and index.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 #include "platform/qt/PictureSource.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ public:
     // Builds the widgets of the controls under form, the widget that stands for the model's form
     // (its client area); form takes the form's size, title and colours. A control's widget is made
     // when the control and its containers are first all visible, and kept from then on. The model,
-    // the sink and the loader must outlive the binding.
+    // the sink and the loader must outlive the binding; the widgets it makes under form go with it.
     ControlBinding(ControlModel& model, EventSink& sink, QWidget& form, const QtPictureLoader* pictures = nullptr);
     ~ControlBinding() override;
     ControlBinding(const ControlBinding&) = delete;

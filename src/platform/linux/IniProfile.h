@@ -6,8 +6,8 @@
 // an advisory lock beside the file, edits only the key's line and replaces the whole file atomically,
 // so a crash never leaves a half-written file and two running instances lose neither's keys.
 
-#include "platform/IniFile.h"
 #include "platform/Profile.h"
+#include "platform/linux/IniFile.h"
 
 #include <ctime>
 #include <memory>
@@ -29,10 +29,12 @@ public:
                       const std::string& file) override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
     std::string windowsDirectory() const override { return m_dir; }
     bool systemProfileExists() const override;
 
 private:
+    std::string systemProfile() const;
     // What tells one version of a file from another without reading it.
     struct Stamp {
         dev_t device = 0;

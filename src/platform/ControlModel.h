@@ -3,7 +3,7 @@
 // change the records; the window layer creates one real widget per record and follows every change
 // through the listeners. Nothing here knows about a window system.
 
-#include "core/Types.h"
+#include "platform/Colour.h"
 
 #include <functional>
 #include <span>
@@ -146,6 +146,9 @@ public:
 
     // Builds the records from a design table; its first row must be the form.
     explicit ControlModel(std::span<const ControlSpec> table);
+    // Handles and listeners point into one model: a copy would follow neither.
+    ControlModel(const ControlModel&) = delete;
+    ControlModel& operator=(const ControlModel&) = delete;
 
     // The control of that name (and array index, -1 when not in an array). A name or index that is
     // not in the table is a programming error: throws std::out_of_range.
