@@ -5,9 +5,14 @@
 #include "platform/Colour.h"
 #include "platform/Date.h"
 
+#include <array>
 #include <string_view>
 
 namespace dayscape {
+
+// The marker colours of appointments by colour index, as the editor's swatches show them.
+inline constexpr std::array<Colour, 5> NoteColours{colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
+                                                   colours::Magenta};
 
 // Telephone country codes that pick a language; every other code means English.
 inline constexpr int LANG_FRENCH = 33;

@@ -1,6 +1,7 @@
 #include "desktop/Background.h"
 
 #include "core/Ascii.h"
+#include "core/Controls.h"
 
 #include <filesystem>
 #include <system_error>
@@ -37,7 +38,7 @@ void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& 
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     std::vector<std::string> names = candidates(folder);
-    ControlRef image = model("I_cal");
+    ControlRef image = model(controls::I_cal);
     const int widthPx = image->width / TwipsPerPixel;
     const int heightPx = image->height / TwipsPerPixel;
 

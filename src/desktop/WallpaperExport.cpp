@@ -1,5 +1,6 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/Controls.h"
 #include "core/Settings.h"
 #include "core/Types.h"
 
@@ -17,11 +18,11 @@ constexpr int WallpaperFrameWidth = 8055;
 
 void hideArrows(ControlModel& model, const std::string& viewMode) {
     if (viewMode == MODE_MONTHLY) {
-        model("I_back").setVisible(false);
-        model("I_next").setVisible(false);
+        model(controls::I_back).setVisible(false);
+        model(controls::I_next).setVisible(false);
     } else if (viewMode == MODE_YEARLY) {
-        model("I_backYear").setVisible(false);
-        model("I_nextYear").setVisible(false);
+        model(controls::I_backYear).setVisible(false);
+        model(controls::I_nextYear).setVisible(false);
     }
     // The weekly view has no arrows.
 }
@@ -37,11 +38,11 @@ std::string WallpaperBitmapPath(const std::string& dataDir) {
 
 void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir) {
-    model("I_cal").setVisible(false);
-    model("I_logo").setVisible(true);
+    model(controls::I_cal).setVisible(false);
+    model(controls::I_logo).setVisible(true);
     hideArrows(model, state.ViewMode);
-    model("GB3D_Orbe").setLeft(WallpaperFrameLeft).setWidth(WallpaperFrameWidth);
-    model("GB3D_bar").setVisible(false);
+    model(controls::GB3D_Orbe).setLeft(WallpaperFrameLeft).setWidth(WallpaperFrameWidth);
+    model(controls::GB3D_bar).setVisible(false);
 
     // The capture renders the window as it stands, so the rearrangement must be painted first.
     window.processPendingEvents();

@@ -1,6 +1,6 @@
 #include "desktop/Background.h"
+#include "core/MainWindowLayout.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "QtTestSupport.h"
 
+#include "core/MainWindowLayout.h"
 #include "platform/qt/ControlBinding.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtWindowHost.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <QDialog>
 #include <QFile>
