@@ -1,5 +1,7 @@
 #include "platform/qt/BitmapFile.h"
 
+#include "platform/qt/PngFile.h"
+
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -13,16 +15,21 @@ namespace dayscape::qt {
 
 namespace {
 
-bool saveAs(const QImage& image, const QString& path, const QByteArray& format) {
+// Replaces the file in one step, so that a reader never sees half a file.
+template <typename Write>
+bool saveWith(const QString& path, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
+    if (!write(file)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool saveAs(const QImage& image, const QString& path, const QByteArray& format) {
+    return saveWith(path, [&](QSaveFile& file) { return QImageWriter(&file, format).write(image); });
 }
 
 // Waits for the temporary that no other save holds: open, lock, and make sure the name still leads to
@@ -47,8 +54,7 @@ int lockedTemporary(const QByteArray& temporary) {
 
 } // namespace
 
-bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary,
-                   int quality) {
+bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray staging = QFile::encodeName(temporary.isEmpty() ? path + QStringLiteral(".new") : temporary);
     const int fd = lockedTemporary(staging);
@@ -60,9 +66,13 @@ bool saveReplacing(const QImage& image, const QString& path, const QByteArray& f
     if (ok) {
         QFile file;
         ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
-        QImageWriter writer(&file, format);
-        writer.setQuality(quality);
-        ok = ok && writer.write(format == "bmp" ? image.convertToFormat(QImage::Format_RGB888) : image) && file.flush();
+        if (format == "png") {
+            ok = ok && writeFastPng(image.convertToFormat(QImage::Format_RGBX8888), file);
+        } else {
+            QImageWriter writer(&file, format);
+            ok = ok && writer.write(format == "bmp" ? image.convertToFormat(QImage::Format_RGB888) : image);
+        }
+        ok = ok && file.flush();
     }
     // On the disk before it takes the name, so that a crash leaves the old picture or the new one.
     ok = ok && ::fsync(fd) == 0 && ::rename(staging.constData(), target.constData()) == 0;
@@ -78,10 +88,16 @@ bool saveBitmap24(const QImage& image, const QString& path) {
     return saveAs(image.convertToFormat(QImage::Format_RGB888), path, "bmp");
 }
 
-bool savePicture(const QImage& image, const QString& path) {
+bool savePicture(QImage image, const QString& path) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix == "bmp")
         return saveBitmap24(image, path);
+    // The picture is converted in place when it is the only copy, so no second buffer is made; and
+    // a PNG known by name needs none of the image plugins loaded to list the formats.
+    if (suffix == "png") {
+        image.convertTo(QImage::Format_RGBX8888);
+        return saveWith(path, [&](QSaveFile& file) { return writeFastPng(image, file); });
+    }
     if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
         return false;
     return saveAs(image, path, suffix);

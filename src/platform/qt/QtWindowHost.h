@@ -41,6 +41,7 @@ public:
     void processPendingEvents() override;
     double pixelRatio() const override;
     bool captureClientArea(const std::string& bitmapPath, double pixelRatio) override;
+    void hideWindow() override;
     void endProgram() override;
 
 private:
