@@ -226,8 +226,9 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
     } else {
         const DesktopFamily family = sessionDesktop();
         // The copy is made the first time a way to the desktop needs it. The portal hands the picture
-        // to a desktop that may lack BMP, so it always gets one.
+        // to a desktop that may lack BMP, so it gets one whenever there is a bus to reach it by.
         QString copy;
+        const bool portalCopy = m_portal.mayAnswer();
         const auto pictureFor = [&](bool needsCopy) {
             if (needsCopy && copy.isEmpty())
                 copy = freshPngCopy(bitmap, m_captured ? m_captured() : QImage());
@@ -235,11 +236,11 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         };
         // In a sandbox the desktop's tools cannot reach the desktop; elsewhere the portal is the
         // route for a desktop none of them serves.
-        done = m_portal.preferred() && setThroughPortal(pictureFor(true));
+        done = m_portal.preferred() && setThroughPortal(pictureFor(portalCopy));
         if (!done && !timeIsUp())
             done = setOn(family, pictureFor(needsPngCopy(family)));
         if (!done && !timeIsUp() && !m_portal.preferred())
-            done = setThroughPortal(pictureFor(true));
+            done = setThroughPortal(pictureFor(portalCopy));
         removeCopies(QFileInfo(bitmap).absolutePath(), copy, done);
     }
     if (!done && timeIsUp())
