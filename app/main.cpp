@@ -1,5 +1,6 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "NoteCommandLine.h"
 #include "platform/Clock.h"
 #include "platform/Directories.h"
 #include "platform/IniProfile.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +37,8 @@ using namespace dayscape;
 namespace {
 
 constexpr const char* Program = "dayscape";
+// Names the desktop entry, the metainfo and the icon alike.
+constexpr const char* ApplicationId = "io.github.dayscape.Dayscape";
 
 bool hasArgument(int argc, char** argv, const char* option) {
     const std::size_t length = std::strlen(option);
@@ -106,9 +110,15 @@ int main(int argc, char** argv) {
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The note commands need no window system at all, so they start no GUI.
+    std::unique_ptr<QCoreApplication> app;
+    if (NoteOptions::anyCommand(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));
@@ -126,11 +136,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption, helpOption, versionOption});
+    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption});
+    const NoteOptions noteOptions;
+    noteOptions.addTo(parser);
+    parser.addOptions({helpOption, versionOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"), 2);
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()), 2);
+    const bool noteCommand = noteOptions.anyCommand(parser);
+    if (!parser.positionalArguments().isEmpty() && !noteCommand)
+        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()),
+                    2);
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -145,7 +160,7 @@ int main(int argc, char** argv) {
         if (suffix != "bmp" && suffix != "png")
             return fail(QStringLiteral("cannot save '%1': the file name must end in .bmp or .png").arg(renderFile), 2);
     }
-    if (noDisplay && !render && !wallpaper)
+    if (noDisplay && !render && !wallpaper && !noteCommand)
         return fail(QStringLiteral("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
                                    "use --render FILE or --wallpaper to work without one"));
 
@@ -155,6 +170,8 @@ int main(int argc, char** argv) {
         return parser.value(option).toStdString();
     };
     const std::string configDir = ConfigDirectory(optional(configOption));
+    if (noteCommand)
+        return RunNoteCommand(parser, noteOptions, configDir);
     // Neither folder is made here: the first settings write makes the configuration folder, and the
     // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
@@ -170,7 +187,8 @@ int main(int argc, char** argv) {
     qt::QtWindowHost host;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+    MainWindow window(
+        Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);
@@ -187,7 +205,7 @@ int main(int argc, char** argv) {
         RefreshWallpaper(window);
     } else {
         host.window().show();
-        status = QApplication::exec();
+        status = QCoreApplication::exec();
     }
     host.unbind();
     return status;

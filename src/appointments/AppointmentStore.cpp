@@ -1,7 +1,11 @@
 #include "appointments/AppointmentStore.h"
 
 #include "appointments/NoteEncoding.h"
+#include "calendar/Dates.h"
 #include "core/Types.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace dayscape {
 
@@ -14,6 +18,22 @@ void appendTwoDigits(std::string& out, int value) {
     if (value >= 0 && value < 10)
         out += '0';
     out += std::to_string(value);
+}
+
+// The day an eight-digit key names; nothing for any other key.
+std::optional<Date> dayOfKey(std::string_view key) {
+    if (key.size() != 8 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (char c : key.substr(at, length))
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    const Date day{number(0, 4), number(4, 2), number(6, 2)};
+    if (day.year < 1900 || day.month < 1 || day.month > 12 || !DayExists(day.year, day.month, day.day))
+        return std::nullopt;
+    return day;
 }
 
 } // namespace
@@ -39,6 +59,16 @@ std::string AppointmentStore::AppointmentKey(int year, int month, int day) {
 std::string AppointmentStore::ReadAppointment(int year, int month, int day) const {
     return m_profile.readPrivate(AppointmentSection, AppointmentKey(year, month, day), "", AppointmentReadSize,
                                  m_state.settingsFile());
+}
+
+std::vector<Date> AppointmentStore::DaysWithEntries() const {
+    std::vector<Date> days;
+    for (const std::string& key : m_profile.keysOf(AppointmentSection, m_state.settingsFile())) {
+        if (const std::optional<Date> day = dayOfKey(key))
+            days.push_back(*day);
+    }
+    std::sort(days.begin(), days.end());
+    return days;
 }
 
 bool AppointmentStore::WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note) {

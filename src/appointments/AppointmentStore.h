@@ -3,10 +3,12 @@
 // colour digit + "/" + note text.
 
 #include "core/MainState.h"
+#include "core/Types.h"
 #include "platform/Profile.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dayscape {
 
@@ -28,6 +30,10 @@ public:
     // Writes colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line
     // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
+
+    // The days that hold a key of their own, in date order: every key of the section that names a real
+    // day of 1900 to 9999, whatever its value.
+    std::vector<Date> DaysWithEntries() const;
 
 private:
     ProfileService& m_profile;

@@ -167,6 +167,18 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     return std::nullopt;
 }
 
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    auto s = m_sectionIndex.find(ascii::lower(section));
+    if (s == m_sectionIndex.end())
+        return names;
+    const Section& in = m_sections[s->second];
+    names.reserve(in.keys.size());
+    for (const Key& key : in.keys)
+        names.emplace_back(nameOf(key));
+    return names;
+}
+
 std::optional<std::string> IniFile::withValue(std::string_view section, std::string_view key,
                                               std::string_view value) const {
     const std::string text = storable(value);

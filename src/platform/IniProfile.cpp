@@ -212,6 +212,13 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
 }
 
+std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
+    std::shared_ptr<const IniFile> parsed;
+    if (load(fullName(file), parsed) != Load::Loaded)
+        return {};
+    return parsed->keyNames(section);
+}
+
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                           int readSize) const {
     return readPrivate(section, key, fallback, readSize, m_dir + "WIN.INI");

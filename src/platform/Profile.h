@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dayscape {
 
@@ -20,6 +21,10 @@ public:
     // existing value. Returns false when the write failed; the old file is then left whole.
     virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                               const std::string& file) = 0;
+
+    // GetPrivateProfileString without a key name: the names of the keys of section in file, in file
+    // order, the first of each name only. An absent file or section gives none.
+    virtual std::vector<std::string> keysOf(std::string_view section, const std::string& file) const = 0;
 
     // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
     virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,

@@ -1,0 +1,30 @@
+#pragma once
+// iCalendar files through libical: its parser, its time zones (the file's own VTIMEZONE blocks, else
+// the system's zoneinfo by name) and its recurrence rules, so no date arithmetic of iCalendar is
+// written here.
+
+#include "platform/CalendarFile.h"
+
+#include <cstddef>
+#include <ctime>
+
+namespace dayscape {
+
+class IcalCalendarFile final : public CalendarFile {
+public:
+    // A recurring event with no end could fill a long range with millions of days; a read stops with an
+    // error beyond this many occurrences.
+    static constexpr std::size_t MaxOccurrences = 100000;
+
+    // now: the time written as each event's DTSTAMP.
+    explicit IcalCalendarFile(std::time_t now) : m_now(now) {}
+
+    std::string write(const std::vector<AllDayEvent>& events, std::size_t& leftOut) const override;
+    std::optional<std::vector<Occurrence>> read(std::string_view text, Date from, Date to,
+                                                std::string& error) const override;
+
+private:
+    std::time_t m_now;
+};
+
+} // namespace dayscape
