@@ -7,6 +7,7 @@
 #include "platform/LinuxSystemInfo.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/EditorKeys.h"
+#include "platform/qt/FileWatcher.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
@@ -204,6 +205,9 @@ int main(int argc, char** argv) {
         showForPicture(host, sink);
         RefreshWallpaper(window);
     } else {
+        // Another instance, a sync tool or an editor may change the notes while the window is open.
+        const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),
+                                        [&window] { NotesFile_Change(window); });
         host.window().show();
         status = QCoreApplication::exec();
     }
