@@ -5,8 +5,8 @@
 #include "appointments/Reminder.h"
 #include "core/Language.h"
 #include "core/MainState.h"
-#include "platform/Clock.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/ical/IcalCalendarFile.h"
 #include "platform/qt/DBusNotifier.h"
 

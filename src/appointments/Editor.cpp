@@ -2,7 +2,8 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
-#include "platform/Utf8.h"
+#include "core/Types.h"
+#include "core/Utf8.h"
 
 namespace dayscape {
 
@@ -30,14 +31,14 @@ void hideMarker(ControlModel& model) {
     model("S_rounded").setVisible(false);
 }
 
-void loadNote(ViewContext& view, const std::string& entry) {
+void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
     ControlRef field = view.model("T_rv");
-    if (entry.empty()) {
+    if (!entry) {
         view.state.RvColorIndex = 0;
         field.setText("");
         return;
     }
-    const AppointmentEntry parsed = ParseAppointment(entry);
+    const AppointmentEntry& parsed = *entry;
     // A digit beyond the five colours comes only from a hand-edited file; it opens as no colour.
     view.state.RvColorIndex = parsed.colourIndex < ColourCount ? parsed.colourIndex : 0;
     // Reads are cut already, but an odd hand-made escape can grow when written again.
@@ -119,7 +120,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     // The day number over its ring, where the hidden cell was.
     model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
     model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -129,7 +130,8 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     MainState& s = view.state;
     raiseAllSwatches(view.model);
     s.SelectedWeekCol = row;
-    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    const std::optional<AppointmentEntry> entry =
+        view.notes.ReadNote(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
     loadNote(view, entry);
     finishOpening(view);
 }
@@ -142,7 +144,7 @@ void ChooseNoteColour(ViewContext& view, int colour) {
     view.model("PC3D_color", colour).setBevel(Bevel::Inset);
 }
 
-void SaveNote(ViewContext& view) {
+void SaveNote(ViewContext& view, AppointmentStore& store) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     // A save key pressed while the panel is closed has nothing to save.
@@ -153,14 +155,14 @@ void SaveNote(ViewContext& view) {
     const std::string note = FitNote(model.get("T_rv").text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
         hideMarker(model);
         model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         s.SelectedCell = -1;
     } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
         model("PC3D_hRV", s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
-        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }

@@ -1,6 +1,7 @@
 #include "calendar/Dates.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Types.h"
 
 namespace dayscape::views {
 
@@ -31,8 +32,8 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     // The days are shown before any entry is read. Every one of the 31 days is read, also those the
     // month lacks: their cells take the colour but stay hidden, and RvColorIndex ends with day 31.
     for (int d = 1; d <= 31; ++d) {
-        const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
-        state.RvColorIndex = entry.empty() ? 0 : ParseAppointment(entry).colourIndex;
+        const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
+        state.RvColorIndex = entry ? entry->colourIndex : 0;
         setBackColour(model("PC3D_number", state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
     }
 

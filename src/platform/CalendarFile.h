@@ -2,7 +2,7 @@
 // iCalendar files: the notes written out as all-day events, and the events of other calendars read
 // back as the days and times they fall on.
 
-#include "core/Types.h"
+#include "platform/Date.h"
 
 #include <cstddef>
 #include <optional>

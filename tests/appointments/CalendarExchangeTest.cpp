@@ -1,6 +1,6 @@
 #include "appointments/CalendarExchange.h"
 #include "appointments/NoteCommands.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

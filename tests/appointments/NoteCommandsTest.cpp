@@ -1,5 +1,5 @@
 #include "appointments/NoteCommands.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

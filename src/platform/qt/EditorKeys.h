@@ -4,8 +4,8 @@
 // before. The keys are live only while the editor panel is shown, so they take no key from the
 // rest of the window.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 
 #include <QObject>
 #include <QPointer>
