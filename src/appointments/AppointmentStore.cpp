@@ -36,6 +36,19 @@ std::optional<Date> dayOfKey(std::string_view key) {
     return day;
 }
 
+// Colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line breaks.
+std::string entryValue(int colourIndex, std::string_view note) {
+    std::string value = std::to_string(colourIndex);
+    if (NoteNeedsEscape(note)) {
+        value += EscapedNoteSeparator;
+        value += EscapeNote(note);
+    } else {
+        value += '/';
+        value += note;
+    }
+    return value;
+}
+
 } // namespace
 
 AppointmentEntry ParseAppointment(std::string_view entry) {
@@ -79,16 +92,16 @@ std::optional<AppointmentEntry> AppointmentStore::ReadNote(int year, int month, 
 }
 
 bool AppointmentStore::WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note) {
-    std::string value = std::to_string(colourIndex);
-    if (NoteNeedsEscape(note)) {
-        value += EscapedNoteSeparator;
-        value += EscapeNote(note);
-    } else {
-        value += '/';
-        value += note;
-    }
-    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), value,
+    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), entryValue(colourIndex, note),
                                   m_state.settingsFile());
+}
+
+bool AppointmentStore::WriteAppointments(const std::vector<AppointmentWrite>& writes) {
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(writes.size());
+    for (const AppointmentWrite& w : writes)
+        values.emplace_back(AppointmentKey(w.day.year, w.day.month, w.day.day), entryValue(w.colourIndex, w.note));
+    return m_profile.writePrivateKeys(AppointmentSection, values, m_state.settingsFile());
 }
 
 } // namespace dayscape

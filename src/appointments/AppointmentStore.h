@@ -27,6 +27,13 @@ public:
     // Writes colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line
     // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
+    struct AppointmentWrite {
+        Date day;
+        int colourIndex = 0;
+        std::string note;
+    };
+    // Many days as one change of the file: all written, or none when it fails.
+    bool WriteAppointments(const std::vector<AppointmentWrite>& writes);
 
     // The days that hold a key of their own, in date order: every key of the section that names a real
     // day of 1900 to 9999, whatever its value.

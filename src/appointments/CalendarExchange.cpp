@@ -85,6 +85,7 @@ ImportCount AddOccurrences(AppointmentStore& store, std::vector<Occurrence> occu
         return a.day != b.day ? a.day < b.day : aTime < bTime;
     });
     ImportCount count;
+    std::vector<AppointmentStore::AppointmentWrite> writes;
     for (auto first = occurrences.begin(); first != occurrences.end();) {
         const Date day = first->day;
         const auto last = std::find_if(first, occurrences.end(), [&](const Occurrence& o) { return o.day != day; });
@@ -110,15 +111,15 @@ ImportCount AddOccurrences(AppointmentStore& store, std::vector<Occurrence> occu
             ++added;
         }
         if (added > 0) {
-            if (!store.WriteAppointment(day.year, day.month, day.day, entry.colourIndex, note)) {
-                count.saved = false;
-                return count;
-            }
-            ++count.daysChanged;
+            writes.push_back({day, entry.colourIndex, std::move(note)});
             count.eventsAdded += added;
         }
         first = last;
     }
+    count.daysChanged = static_cast<int>(writes.size());
+    // One change of the file for the whole import: quick on a large file, and never half done.
+    if (!writes.empty() && !store.WriteAppointments(writes))
+        return ImportCount{0, 0, count.eventsLeftOut, false};
     return count;
 }
 

@@ -23,12 +23,13 @@ struct ImportCount {
     int daysChanged = 0;
     int eventsAdded = 0;
     int eventsLeftOut = 0; // would not fit the note's length, or had nothing to show
-    bool saved = true;     // false when a write failed; the count stops there
+    bool saved = true;     // false when the write failed: then no day changed
 };
 
 // Adds each occurrence's line under its day's note, in the order of the day: all-day events first,
 // then by time. A line the note already holds is not added again, so the same import twice changes
-// nothing the second time; a line that would make the note too long to read back is left out.
+// nothing the second time; a line that would make the note too long to read back is left out. All
+// the days are written as one change of the file.
 ImportCount AddOccurrences(AppointmentStore& store, std::vector<Occurrence> occurrences);
 
 // "3 days changed, 5 events added, 1 event left out".

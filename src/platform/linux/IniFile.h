@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dayscape {
@@ -27,8 +28,11 @@ public:
 
     // The bytes of the file with key set to value (the key, and the section, added when absent).
     // Nothing when the file already holds that value, so the caller need not write at all.
-    std::optional<std::string> withValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const;
+    std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
+    // The same for many keys of one section in one pass, new keys added in the order given; a key
+    // given twice takes its last value.
+    std::optional<std::string> withValues(std::string_view section,
+                                          const std::vector<std::pair<std::string, std::string>>& values) const;
 
     const std::string& bytes() const { return m_bytes; }
 
