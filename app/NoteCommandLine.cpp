@@ -5,9 +5,10 @@
 #include "appointments/Reminder.h"
 #include "core/Language.h"
 #include "core/MainState.h"
+#include "core/Version.h"
+#include "platform/ical/IcalCalendarFile.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/SystemClock.h"
-#include "platform/ical/IcalCalendarFile.h"
 #include "platform/qt/DBusNotifier.h"
 
 #include <QFile>
@@ -23,6 +24,11 @@ namespace dayscape {
 namespace {
 
 constexpr const char* ApplicationId = "io.github.dayscape.Dayscape";
+
+// iCalendar through libical, naming this program and version as the file's producer.
+IcalCalendarFile calendarFile() {
+    return IcalCalendarFile(std::time(nullptr), "-//Dayscape//Dayscape " + std::string(Version) + "//EN");
+}
 
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "dayscape: %s\n", message.c_str());
@@ -113,7 +119,7 @@ int listNotes(Notes& notes, const QCommandLineParser& parser) {
 
 int exportCalendar(Notes& notes, const QString& file) {
     std::size_t leftOut = 0;
-    const std::string text = IcalCalendarFile(std::time(nullptr)).write(NotesAsEvents(notes.store), leftOut);
+    const std::string text = calendarFile().write(NotesAsEvents(notes.store), leftOut);
     // Written beside the target and renamed over it, so a calendar reading the file never sees half of it.
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
@@ -146,7 +152,7 @@ int importCalendar(Notes& notes, const QCommandLineParser& parser, const NoteOpt
         return fail("cannot read '" + file.toStdString() + "': " + in.errorString().toStdString());
     const QByteArray bytes = in.readAll();
     const std::optional<std::vector<Occurrence>> occurrences =
-        IcalCalendarFile(std::time(nullptr)).read(std::string_view(bytes.constData(), bytes.size()), from, to, error);
+        calendarFile().read(std::string_view(bytes.constData(), bytes.size()), from, to, error);
     if (!occurrences)
         return fail("cannot import '" + file.toStdString() + "': " + error, 2);
     const ImportCount count = AddOccurrences(notes.store, *occurrences);

@@ -1,10 +1,13 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
 #include "NoteCommandLine.h"
+#include "core/Types.h"
+#include "core/Version.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/SystemClock.h"
+#include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/EditorKeys.h"
 #include "platform/qt/FileWatcher.h"
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version.data(), qsizetype(Version.size())));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
 
     QCommandLineParser parser;
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parser.isSet(versionOption)) {
-        std::puts("Dayscape 1.2");
+        std::printf("%.*s %.*s\n", int(ProductTitle.size()), ProductTitle.data(), int(Version.size()), Version.data());
         return 0;
     }
     const QString renderFile = parser.value(renderOption);
@@ -183,13 +186,14 @@ int main(int argc, char** argv) {
     SystemClock clock;
     qt::QtPictureLoader pictures;
     qt::QtHelpViewer help;
-    LinuxDesktopWallpaper desktop(profile, configDir);
+    LinuxDesktopWallpaper desktop;
     LinuxSystemInfo system;
     qt::QtWindowHost host;
+    SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
     MainWindow window(
-        Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+        Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);

@@ -39,6 +39,7 @@ public:
     // day of 1900 to 9999, whatever its value.
     std::vector<Date> DaysWithEntries() const;
 
+    // It reads the window's state in place; a copy would keep reading the state it was made with.
     AppointmentStore(const AppointmentStore&) = delete;
     AppointmentStore& operator=(const AppointmentStore&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
 
@@ -16,23 +17,23 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // The button bar and the two views that open the editor stay still while it is open; the yearly
 // view has no editor and is never shown at the same time.
 void disableBehindEditor(ControlModel& model) {
-    model("GB3D_cal").setEnabled(false);
-    model("GB3D_hebdo").setEnabled(false);
-    model("GB3D_bar").setEnabled(false);
+    model(controls::GB3D_cal).setEnabled(false);
+    model(controls::GB3D_hebdo).setEnabled(false);
+    model(controls::GB3D_bar).setEnabled(false);
 }
 
 void raiseAllSwatches(ControlModel& model) {
     for (int c = 0; c < ColourCount; ++c)
-        model("PC3D_color", c).setBevel(Bevel::Raised);
+        model(controls::PC3D_color, c).setBevel(Bevel::Raised);
 }
 
 void hideMarker(ControlModel& model) {
-    model("I_rounded").setVisible(false);
-    model("S_rounded").setVisible(false);
+    model(controls::I_rounded).setVisible(false);
+    model(controls::S_rounded).setVisible(false);
 }
 
 void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
-    ControlRef field = view.model("T_rv");
+    ControlRef field = view.model(controls::T_rv);
     if (!entry) {
         view.state.RvColorIndex = 0;
         field.setText("");
@@ -51,30 +52,30 @@ void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
 
 void finishOpening(ViewContext& view) {
     ControlModel& model = view.model;
-    model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Inset);
-    const Control& backdrop = model.get("Image1");
-    model("T_rv").setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
+    model(controls::PC3D_color, view.state.RvColorIndex).setBevel(Bevel::Inset);
+    const Control& backdrop = model.get(controls::Image1);
+    model(controls::T_rv).setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
     // The picture panel lies over the editor, so it has to go for the editor to be seen.
-    model("GB3D_rv").setVisible(true);
-    model("GB3D_Orbe").setVisible(false);
-    model("T_rv").focus();
+    model(controls::GB3D_rv).setVisible(true);
+    model(controls::GB3D_Orbe).setVisible(false);
+    model(controls::T_rv).focus();
     disableBehindEditor(model);
 }
 
 // Closing comes in two halves: the panel goes and the grid reacts again first; the week list and the
 // button bar come back last, once the edited day is written and repainted.
 void beginClosing(ControlModel& model) {
-    model("GB3D_rv").setVisible(false);
-    model("GB3D_Orbe").setVisible(true);
-    model("GB3D_cal").setEnabled(true);
+    model(controls::GB3D_rv).setVisible(false);
+    model(controls::GB3D_Orbe).setVisible(true);
+    model(controls::GB3D_cal).setEnabled(true);
 }
 
 void finishClosing(ControlModel& model) {
-    model("GB3D_hebdo").setEnabled(true);
-    model("GB3D_bar").setEnabled(true);
+    model(controls::GB3D_hebdo).setEnabled(true);
+    model(controls::GB3D_bar).setEnabled(true);
 }
 
-bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
+bool isOpen(const ControlModel& model) { return model.get(controls::GB3D_rv).visible; }
 
 } // namespace
 
@@ -113,13 +114,13 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     if (s.SelectedCell != -1)
-        model("PC3D_number", s.SelectedCell).setVisible(true);
+        model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = cell;
-    ControlRef number = model("PC3D_number", cell);
+    ControlRef number = model(controls::PC3D_number, cell);
     number.setVisible(false);
     // The day number over its ring, where the hidden cell was.
-    model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
-    model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
+    model(controls::S_rounded).setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
+    model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
     const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);
     loadNote(view, entry);
@@ -139,9 +140,9 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
 void ChooseNoteColour(ViewContext& view, int colour) {
     if (colour < 0 || colour >= ColourCount)
         return;
-    view.model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Raised);
+    view.model(controls::PC3D_color, view.state.RvColorIndex).setBevel(Bevel::Raised);
     view.state.RvColorIndex = colour;
-    view.model("PC3D_color", colour).setBevel(Bevel::Inset);
+    view.model(controls::PC3D_color, colour).setBevel(Bevel::Inset);
 }
 
 void SaveNote(ViewContext& view, AppointmentStore& store) {
@@ -152,16 +153,16 @@ void SaveNote(ViewContext& view, AppointmentStore& store) {
         return;
     // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
     // equal to what the next reading gives, whatever reached the field.
-    const std::string note = FitNote(model.get("T_rv").text);
+    const std::string note = FitNote(model.get(controls::T_rv).text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
         store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
         hideMarker(model);
-        model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        model(controls::PC3D_number, s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         s.SelectedCell = -1;
     } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
-        model("PC3D_hRV", s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        model(controls::PC3D_hRV, s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
@@ -177,13 +178,13 @@ void CancelNote(ViewContext& view) {
     beginClosing(model);
     hideMarker(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
-        model("PC3D_number", s.SelectedCell).setVisible(true);
+        model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
     finishClosing(model);
 }
 
 void LimitNoteText(ViewContext& view) {
-    ControlRef field = view.model("T_rv");
+    ControlRef field = view.model(controls::T_rv);
     std::string fitted = FitNote(field->text);
     if (fitted.size() == field->text.size())
         return;

@@ -1,6 +1,7 @@
 #include "calendar/Dates.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 
 namespace dayscape::views {
@@ -14,17 +15,17 @@ constexpr int CellCount = 42;
 void DrawMonthly(ViewContext& view, int month, int year) {
     ControlModel& model = view.model;
     MainState& state = view.state;
-    showOnlyFrame(model, "GB3D_cal");
-    setCaption(model("PC3D_month"), GetMonth(state.LanguageCode, month, 10));
-    setCaption(model("PC3D_NumMonth"), numberText(month));
+    showOnlyFrame(model, controls::GB3D_cal);
+    setCaption(model(controls::PC3D_month), GetMonth(state.LanguageCode, month, 10));
+    setCaption(model(controls::PC3D_NumMonth), numberText(month));
     const int headerLength = state.LanguageCode == LANG_SPANISH ? 2 : 3;
     for (int k = 1; k <= 7; ++k)
-        setCaption(model("PC3D_day", k), GetDay(state.LanguageCode, k, headerLength));
+        setCaption(model(controls::PC3D_day, k), GetDay(state.LanguageCode, k, headerLength));
 
     state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
     for (int d = 1; d <= 31; ++d) {
         if (d <= 28 || DayExists(year, month, d)) {
-            ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
+            ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
             setCaption(cell, std::to_string(d));
             setVisible(cell, true);
         }
@@ -34,19 +35,19 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     for (int d = 1; d <= 31; ++d) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
-        setBackColour(model("PC3D_number", state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
+        setBackColour(model(controls::PC3D_number, state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
     }
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
-        setTextColour(model("PC3D_number", state.FirstDayCol + state.TodayDay - 1), colours::Today);
+        setTextColour(model(controls::PC3D_number, state.FirstDayCol + state.TodayDay - 1), colours::Today);
 }
 
 void ClearMonthly(ViewContext& view) {
     ControlModel& model = view.model;
     for (int k = 1; k <= 7; ++k)
-        setTextColour(model("PC3D_day", k), ColumnColour(ColumnOfWeekday(k)));
+        setTextColour(model(controls::PC3D_day, k), ColumnColour(ColumnOfWeekday(k)));
     for (int k = 0; k < CellCount; ++k) {
-        ControlRef cell = model("PC3D_number", k);
+        ControlRef cell = model(controls::PC3D_number, k);
         setVisible(cell, false);
         setTextColour(cell, ColumnColour(k % 7));
     }

@@ -18,7 +18,7 @@ void setVisible(ControlRef control, bool visible);
 void setBackColour(ControlRef control, Colour colour);
 void setTextColour(ControlRef control, Colour colour);
 // Shows the frame of one view mode and hides the other two.
-void showOnlyFrame(ControlModel& model, std::string_view frame);
+void showOnlyFrame(ControlModel& model, ControlName frame);
 // The month number as the title panels show it, with one leading space: " 3".
 std::string numberText(int number);
 

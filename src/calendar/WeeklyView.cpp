@@ -1,25 +1,26 @@
 #include "calendar/Dates.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 
 namespace dayscape::views {
 
 void DrawWeekly(ViewContext& view, int month, Date today) {
     ControlModel& model = view.model;
     MainState& state = view.state;
-    showOnlyFrame(model, "GB3D_hebdo");
-    setCaption(model("PC3D_hMonth"), GetMonth(state.LanguageCode, month, 10));
-    setCaption(model("PC3D_hNumMonth"), numberText(month));
-    setCaption(model("PC3D_NumWeek"), std::to_string(WeekNumber(today.year, today.month, today.day)));
+    showOnlyFrame(model, controls::GB3D_hebdo);
+    setCaption(model(controls::PC3D_hMonth), GetMonth(state.LanguageCode, month, 10));
+    setCaption(model(controls::PC3D_hNumMonth), numberText(month));
+    setCaption(model(controls::PC3D_NumWeek), std::to_string(WeekNumber(today.year, today.month, today.day)));
     for (int k = 1; k <= 7; ++k)
-        setCaption(model("PC3D_hDay", k), GetDay(state.LanguageCode, k, 10));
+        setCaption(model(controls::PC3D_hDay, k), GetDay(state.LanguageCode, k, 10));
 
     const int todayWeekday = WeekdayOf(today.year, today.month, today.day);
     state.FirstDayCol = ColumnOfWeekday(todayWeekday);
     for (int row = 0; row < 7; ++row) {
-        ControlRef name = model("PC3D_hDay", WeekdayOfColumn(row));
-        ControlRef number = model("PC3D_hNum", row);
-        ControlRef note = model("PC3D_hRV", row);
+        ControlRef name = model(controls::PC3D_hDay, WeekdayOfColumn(row));
+        ControlRef number = model(controls::PC3D_hNum, row);
+        ControlRef note = model(controls::PC3D_hRV, row);
         // Today's row is black; the others go back to their colours, as today moves at midnight.
         const Colour colour = row == state.FirstDayCol ? colours::Today : ColumnColour(row);
         setTextColour(name, colour);

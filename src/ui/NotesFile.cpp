@@ -1,4 +1,5 @@
 #include "calendar/DrawCal.h"
+#include "core/Controls.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 
@@ -24,7 +25,7 @@ void NotesFile_Change(MainWindow& window) {
     // The yearly grid shows no notes.
     if (state.ViewMode == MODE_YEARLY)
         return;
-    if (!window.model.get("GB3D_rv").visible) {
+    if (!window.model.get(controls::GB3D_rv).visible) {
         ViewContext view = window.view();
         ClearCal(view);
         DrawCal(view, state.ShownMonth, state.ShownYear);
@@ -39,7 +40,7 @@ void NotesFile_Change(MainWindow& window) {
     DrawCal(view, state.ShownMonth, state.ShownYear);
     state.RvColorIndex = chosenColour;
     if (state.ViewMode == MODE_MONTHLY && state.SelectedCell != -1)
-        window.model("PC3D_number", state.SelectedCell).setVisible(false);
+        window.model(controls::PC3D_number, state.SelectedCell).setVisible(false);
 }
 
 } // namespace dayscape

@@ -13,7 +13,7 @@ namespace {
 
 void setLanguageCaptions(MainWindow& window) {
     for (const CaptionChange& change : LanguageCaptions(window.state.LanguageCode))
-        window.model(change.control, change.index).setCaption(std::string(change.caption));
+        window.model(change.control).setCaption(std::string(change.caption));
 }
 
 void takePictureDirectory(MainWindow& window) {
@@ -60,7 +60,7 @@ void Form_Load(MainWindow& window) {
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -67,7 +67,7 @@ std::vector<Seen> seen(const std::vector<Occurrence>& occurrences) {
 
 std::vector<Seen> readFixture(const std::string& name, Date from = {2026, 1, 1}, Date to = {2026, 12, 31}) {
     std::string error;
-    const auto occurrences = IcalCalendarFile(0).read(fixture(name), from, to, error);
+    const auto occurrences = IcalCalendarFile(0, "-//Test//EN").read(fixture(name), from, to, error);
     EXPECT_TRUE(occurrences) << error;
     return occurrences ? seen(*occurrences) : std::vector<Seen>{};
 }
@@ -137,14 +137,14 @@ TEST(IcalRead, RefusesWhatIsNoCalendarAndEndlessFloods) {
     std::string error;
     for (const char* text : {"", "hello", "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n"}) {
         error.clear();
-        EXPECT_FALSE(IcalCalendarFile(0).read(text, {2026, 1, 1}, {2026, 12, 31}, error)) << text;
+        EXPECT_FALSE(IcalCalendarFile(0, "-//Test//EN").read(text, {2026, 1, 1}, {2026, 12, 31}, error)) << text;
         EXPECT_FALSE(error.empty());
     }
     const std::string daily =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:19000101\r\n"
         "RRULE:FREQ=DAILY\r\nSUMMARY:Every day\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     error.clear();
-    EXPECT_FALSE(IcalCalendarFile(0).read(daily, {1900, 1, 1}, {9999, 12, 31}, error));
+    EXPECT_FALSE(IcalCalendarFile(0, "-//Test//EN").read(daily, {1900, 1, 1}, {9999, 12, 31}, error));
     EXPECT_THAT(error, HasSubstr("shorter"));
 }
 
@@ -161,7 +161,7 @@ TEST(IcalWrite, NotesReadBackAsAllDayEventsOfTheirDays) {
         {{9999, 12, 31}, "99991231@dayscape", "Beyond", "Beyond", "Grey"},
     };
     std::size_t leftOut = 0;
-    const std::string text = IcalCalendarFile(0).write(notes, leftOut);
+    const std::string text = IcalCalendarFile(0, "-//Test//EN").write(notes, leftOut);
     // libical writes no later year: the note is counted instead of written as a broken date.
     EXPECT_EQ(leftOut, 1u);
     EXPECT_THAT(text, Not(HasSubstr("Beyond")));
@@ -175,7 +175,7 @@ TEST(IcalWrite, NotesReadBackAsAllDayEventsOfTheirDays) {
     EXPECT_THAT(text, Not(HasSubstr("\n\n")));
 
     std::string error;
-    const auto back = IcalCalendarFile(0).read(text, {1996, 1, 1}, {9999, 12, 31}, error);
+    const auto back = IcalCalendarFile(0, "-//Test//EN").read(text, {1996, 1, 1}, {9999, 12, 31}, error);
     ASSERT_TRUE(back) << error;
     EXPECT_THAT(seen(*back), ElementsAreArray(std::vector<Seen>{{"1996-03-07", "", "Dentist 10:00"},
                                                                 {"3000-12-31", "", "Fin du monde — été"}}));

@@ -115,7 +115,7 @@ std::vector<icalcomponent*> eventsOf(const std::vector<icalcomponent*>& calendar
 std::string IcalCalendarFile::write(const std::vector<AllDayEvent>& events, std::size_t& leftOut) const {
     leftOut = 0;
     Component calendar(icalcomponent_vanew(ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
-                                           icalproperty_new_prodid("-//Dayscape//Dayscape 1.2//EN"),
+                                           icalproperty_new_prodid(m_productId.c_str()),
                                            icalproperty_new_calscale("GREGORIAN"), static_cast<void*>(nullptr)));
     icaldurationtype oneDay = icaldurationtype_null_duration();
     oneDay.days = 1;

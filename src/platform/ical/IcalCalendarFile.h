@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <string>
 
 namespace dayscape {
 
@@ -16,8 +17,8 @@ public:
     // error beyond this many occurrences.
     static constexpr std::size_t MaxOccurrences = 100000;
 
-    // now: the time written as each event's DTSTAMP.
-    explicit IcalCalendarFile(std::time_t now) : m_now(now) {}
+    // now: the time written as each event's DTSTAMP; productId: the calendar's PRODID.
+    IcalCalendarFile(std::time_t now, std::string productId) : m_now(now), m_productId(std::move(productId)) {}
 
     std::string write(const std::vector<AllDayEvent>& events, std::size_t& leftOut) const override;
     std::optional<std::vector<Occurrence>> read(std::string_view text, Date from, Date to,
@@ -25,6 +26,7 @@ public:
 
 private:
     std::time_t m_now;
+    std::string m_productId;
 };
 
 } // namespace dayscape
