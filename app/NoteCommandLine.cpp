@@ -151,11 +151,12 @@ int importCalendar(Notes& notes, const QCommandLineParser& parser, const NoteOpt
     if (!in.open(QIODevice::ReadOnly))
         return fail("cannot read '" + file.toStdString() + "': " + in.errorString().toStdString());
     const QByteArray bytes = in.readAll();
-    const std::optional<std::vector<Occurrence>> occurrences =
+    const std::optional<CalendarEvents> events =
         calendarFile().read(std::string_view(bytes.constData(), bytes.size()), from, to, error);
-    if (!occurrences)
+    if (!events)
         return fail("cannot import '" + file.toStdString() + "': " + error, 2);
-    const ImportCount count = AddOccurrences(notes.store, *occurrences);
+    ImportCount count = AddOccurrences(notes.store, events->occurrences);
+    count.eventsLeftOut += events->leftOut;
     print(ImportSummary(count));
     return count.saved ? 0 : 1;
 }

@@ -28,6 +28,12 @@ struct Occurrence {
     std::string summary;
 };
 
+// What a calendar holds for a range of days.
+struct CalendarEvents {
+    std::vector<Occurrence> occurrences;
+    int leftOut = 0; // events that repeat too often to be counted out, such as every second for years
+};
+
 class CalendarFile {
 public:
     virtual ~CalendarFile() = default;
@@ -37,8 +43,7 @@ public:
     // Every event of the calendar text on each day it falls on from..to (both included): all-day
     // events on each day they cover, timed ones on the local date they start, recurring ones once
     // per repetition. Nothing when the text is no calendar; error then says why.
-    virtual std::optional<std::vector<Occurrence>> read(std::string_view text, Date from, Date to,
-                                                        std::string& error) const = 0;
+    virtual std::optional<CalendarEvents> read(std::string_view text, Date from, Date to, std::string& error) const = 0;
 };
 
 } // namespace dayscape

@@ -69,7 +69,7 @@ std::vector<Seen> readFixture(const std::string& name, Date from = {2026, 1, 1},
     std::string error;
     const auto occurrences = IcalCalendarFile(0, "-//Test//EN").read(fixture(name), from, to, error);
     EXPECT_TRUE(occurrences) << error;
-    return occurrences ? seen(*occurrences) : std::vector<Seen>{};
+    return occurrences ? seen(occurrences->occurrences) : std::vector<Seen>{};
 }
 
 // What each calendar's own export means to a user in Paris: zones of the file's own VTIMEZONE, of
@@ -133,7 +133,7 @@ TEST(IcalRead, OnlyTheDaysOfTheRangeAndPartsOfLongEventsInsideIt) {
                     std::vector<Seen>{{"2027-05-12", "", "Léa’s birthday"}, {"2028-05-12", "", "Léa’s birthday"}}));
 }
 
-TEST(IcalRead, RefusesWhatIsNoCalendarAndEndlessFloods) {
+TEST(IcalRead, RefusesWhatIsNoCalendarAndEndlessFloodsAndLeavesOutWhatRepeatsTooOften) {
     std::string error;
     for (const char* text : {"", "hello", "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n"}) {
         error.clear();
@@ -146,6 +146,17 @@ TEST(IcalRead, RefusesWhatIsNoCalendarAndEndlessFloods) {
     error.clear();
     EXPECT_FALSE(IcalCalendarFile(0, "-//Test//EN").read(daily, {1900, 1, 1}, {9999, 12, 31}, error));
     EXPECT_THAT(error, HasSubstr("shorter"));
+
+    // Every second since 2020: libical would step through each second up to the range; the event is
+    // left out and counted, the others still come.
+    const std::string secondly = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
+                                 "DTSTART:20200101T000000Z\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\n"
+                                 "BEGIN:VEVENT\r\nUID:t\r\nDTSTART;VALUE=DATE:20260310\r\nSUMMARY:Kept\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto some = IcalCalendarFile(0, "-//Test//EN").read(secondly, {2026, 1, 1}, {2026, 12, 31}, error);
+    ASSERT_TRUE(some) << error;
+    EXPECT_EQ(some->leftOut, 1);
+    EXPECT_THAT(seen(some->occurrences), ElementsAreArray(std::vector<Seen>{{"2026-03-10", "", "Kept"}}));
 }
 
 // The export reads back through libical as the same days and texts, with a uid per day, as an
@@ -177,8 +188,8 @@ TEST(IcalWrite, NotesReadBackAsAllDayEventsOfTheirDays) {
     std::string error;
     const auto back = IcalCalendarFile(0, "-//Test//EN").read(text, {1996, 1, 1}, {9999, 12, 31}, error);
     ASSERT_TRUE(back) << error;
-    EXPECT_THAT(seen(*back), ElementsAreArray(std::vector<Seen>{{"1996-03-07", "", "Dentist 10:00"},
-                                                                {"3000-12-31", "", "Fin du monde — été"}}));
+    EXPECT_THAT(seen(back->occurrences), ElementsAreArray(std::vector<Seen>{{"1996-03-07", "", "Dentist 10:00"},
+                                                                            {"3000-12-31", "", "Fin du monde — été"}}));
 }
 
 } // namespace

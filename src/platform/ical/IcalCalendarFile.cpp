@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,6 +87,41 @@ void collectOccurrence(icalcomponent* event, icaltime_span* span, void* data) {
     collector.add(dateOf(tm), tm.tm_hour * 60 + tm.tm_min, summary);
 }
 
+double secondsPerStep(icalrecurrencetype_frequency frequency) {
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE: return 1;
+    case ICAL_MINUTELY_RECURRENCE: return 60;
+    case ICAL_HOURLY_RECURRENCE: return 60 * 60;
+    case ICAL_DAILY_RECURRENCE: return SecondsPerDay;
+    case ICAL_WEEKLY_RECURRENCE: return 7 * SecondsPerDay;
+    case ICAL_MONTHLY_RECURRENCE: return 28 * SecondsPerDay;
+    default: return 365 * SecondsPerDay;
+    }
+}
+
+enum class Steps { Fine, TooManyInTheRange, LeftOut };
+
+// Whether libical can step through the repetitions from the event's first up to the range's end in
+// reasonable time. When it cannot, a daily or rarer rule is stopped by a long range (a shorter one
+// helps), and a rule of hours, minutes or seconds is of no use to a day's note anyway.
+Steps stepsOf(icalcomponent* event, std::time_t rangeStart, std::time_t rangeEnd) {
+    const std::time_t first = instantOf(icalcomponent_get_dtstart(event));
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.count > 0 && rule.count <= IcalCalendarFile::MaxRepetitionSteps)
+            continue;
+        const double step = secondsPerStep(rule.freq) * std::max<short>(1, rule.interval);
+        if (double(rangeEnd - first) / step <= IcalCalendarFile::MaxRepetitionSteps)
+            continue;
+        const bool withinADay = step < SecondsPerDay;
+        const double inRange = double(rangeEnd - std::max(first, rangeStart)) / step;
+        return !withinADay && inRange > double(IcalCalendarFile::MaxOccurrences) ? Steps::TooManyInTheRange
+                                                                                 : Steps::LeftOut;
+    }
+    return Steps::Fine;
+}
+
 std::vector<icalcomponent*> calendarsOf(icalcomponent* root) {
     std::vector<icalcomponent*> calendars;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
@@ -147,8 +183,8 @@ std::string IcalCalendarFile::write(const std::vector<AllDayEvent>& events, std:
     return out;
 }
 
-std::optional<std::vector<Occurrence>> IcalCalendarFile::read(std::string_view text, Date from, Date to,
-                                                              std::string& error) const {
+std::optional<CalendarEvents> IcalCalendarFile::read(std::string_view text, Date from, Date to,
+                                                     std::string& error) const {
     const std::string terminated(text);
     Component root(icalparser_parse_string(terminated.c_str()));
     const std::vector<icalcomponent*> calendars = root ? calendarsOf(root.get()) : std::vector<icalcomponent*>{};
@@ -156,8 +192,8 @@ std::optional<std::vector<Occurrence>> IcalCalendarFile::read(std::string_view t
         error = "no iCalendar data (no BEGIN:VCALENDAR)";
         return std::nullopt;
     }
-    std::vector<Occurrence> occurrences;
-    Collector collector{from, to, &occurrences, {}, false};
+    CalendarEvents read;
+    Collector collector{from, to, &read.occurrences, {}, false};
     const std::vector<icalcomponent*> events = eventsOf(calendars);
     for (icalcomponent* event : events) {
         icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
@@ -176,14 +212,22 @@ std::optional<std::vector<Occurrence>> IcalCalendarFile::read(std::string_view t
         // A cancelled event shows on no day; a cancelled repetition only takes its day from the series.
         if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
             continue;
-        icalcomponent_foreach_recurrence(event, start, end, collectOccurrence, &collector);
+        const Steps steps = stepsOf(event, instantOf(start), instantOf(end));
+        if (steps == Steps::TooManyInTheRange) {
+            collector.tooMany = true;
+        } else if (steps == Steps::LeftOut) {
+            ++read.leftOut;
+            continue;
+        } else {
+            icalcomponent_foreach_recurrence(event, start, end, collectOccurrence, &collector);
+        }
         if (collector.tooMany) {
             error = "more than " + std::to_string(MaxOccurrences) +
                     " events in the range; choose a shorter one with --from and --to";
             return std::nullopt;
         }
     }
-    return occurrences;
+    return read;
 }
 
 } // namespace dayscape

@@ -16,13 +16,15 @@ public:
     // A recurring event with no end could fill a long range with millions of days; a read stops with an
     // error beyond this many occurrences.
     static constexpr std::size_t MaxOccurrences = 100000;
+    // libical steps through every repetition from the first, also those before the range: a rule that
+    // would take more steps than this to pass the range (every second for years) is not expanded.
+    static constexpr double MaxRepetitionSteps = 500000;
 
     // now: the time written as each event's DTSTAMP; productId: the calendar's PRODID.
     IcalCalendarFile(std::time_t now, std::string productId) : m_now(now), m_productId(std::move(productId)) {}
 
     std::string write(const std::vector<AllDayEvent>& events, std::size_t& leftOut) const override;
-    std::optional<std::vector<Occurrence>> read(std::string_view text, Date from, Date to,
-                                                std::string& error) const override;
+    std::optional<CalendarEvents> read(std::string_view text, Date from, Date to, std::string& error) const override;
 
 private:
     std::time_t m_now;
