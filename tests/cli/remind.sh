@@ -18,13 +18,16 @@ log="$work/notifications"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
+}
 start_fake() { # capabilities
   stop_fake
   "$fake" "$log" "$1" &
   fake_pid=$!
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-      string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true' && return
+  for _ in $(seq 400); do
+    owned && return
     sleep 0.05
   done
   fail "the stand-in service did not start"
@@ -61,6 +64,8 @@ LANG=fr_FR.UTF-8 remind 0
 grep -qx 'body=Aujourd'"'"'hui: Dentist &lt;10:00&gt; &amp; co' "$log" || fail "markup body in French: $(cat "$log")"
 
 stop_fake
+# The bus lets the name go once it has seen the service leave.
+for _ in $(seq 400); do owned || break; sleep 0.05; done
 remind 1
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^dayscape: no notification service' "$work/err" ||
   fail "without a service: $(cat "$work/err")"
