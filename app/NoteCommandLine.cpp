@@ -8,6 +8,7 @@
 #include "core/Version.h"
 #include "platform/ical/IcalCalendarFile.h"
 #include "platform/linux/IniProfile.h"
+#include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/qt/DBusNotifier.h"
 
@@ -163,7 +164,8 @@ int importCalendar(Notes& notes, const QCommandLineParser& parser, const NoteOpt
 
 int remind(Notes& notes) {
     const Date today = SystemClock().today();
-    const std::optional<Reminder> reminder = MakeReminder(notes.store, today, GetLanguageCode(notes.profile));
+    const std::optional<Reminder> reminder =
+        MakeReminder(notes.store, today, GetLanguageCode(notes.profile, ProcessEnvironment));
     if (!reminder)
         return 0;
     qt::DBusNotifier notifier(QString::fromLatin1(ApplicationId));

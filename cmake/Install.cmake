@@ -3,7 +3,8 @@
 # entry.
 #
 # The program looks for its help guides beside its executable first, so the build copies them
-# next to build/dayscape; an installed program finds them in DAYSCAPE_DATA_DIR.
+# next to build/dayscape; an installed program finds them in ../share/dayscape from its own folder,
+# whatever the prefix, and last in DAYSCAPE_DATA_DIR.
 
 set(dayscape_app_id io.github.dayscape.Dayscape)
 set(dayscape_help_names Orbe_GB.HLP Orbe_FR.HLP Orbe_SP.HLP)
