@@ -183,9 +183,9 @@ int remind(Notes& notes) {
 void NoteOptions::addTo(QCommandLineParser& parser) const {
     parser.addOptions({get, set, colour, list, exportIcs, importIcs, from, to, remind});
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("The note --set writes (\"\" empties the day)."),
+                                 QStringLiteral("The note to write (\"\" empties the day)."),
                                  QStringLiteral("[TEXT]"));
-    parser.addPositionalArgument(QStringLiteral("FROM TO"), QStringLiteral("The first and last day --list shows."),
+    parser.addPositionalArgument(QStringLiteral("FROM TO"), QStringLiteral("The first and last day to list."),
                                  QStringLiteral("[FROM [TO]]"));
 }
 
