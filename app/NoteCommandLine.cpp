@@ -5,6 +5,7 @@
 #include "appointments/Reminder.h"
 #include "core/Language.h"
 #include "core/MainState.h"
+#include "core/Types.h"
 #include "core/Version.h"
 #include "platform/ical/IcalCalendarFile.h"
 #include "platform/linux/IniProfile.h"
@@ -23,8 +24,6 @@
 namespace dayscape {
 
 namespace {
-
-constexpr const char* ApplicationId = "io.github.dayscape.Dayscape";
 
 // iCalendar through libical, naming this program and version as the file's producer.
 IcalCalendarFile calendarFile() {
@@ -168,7 +167,7 @@ int remind(Notes& notes) {
         MakeReminder(notes.store, today, GetLanguageCode(notes.profile, ProcessEnvironment));
     if (!reminder)
         return 0;
-    qt::DBusNotifier notifier(QString::fromLatin1(ApplicationId));
+    qt::DBusNotifier notifier(QString::fromLatin1(ApplicationId.data(), qsizetype(ApplicationId.size())));
     std::string error;
     switch (notifier.notify(reminder->summary, reminder->body, error)) {
     case Notifier::Result::Sent: return 0;
@@ -182,8 +181,7 @@ int remind(Notes& notes) {
 
 void NoteOptions::addTo(QCommandLineParser& parser) const {
     parser.addOptions({get, set, colour, list, exportIcs, importIcs, from, to, remind});
-    parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("The note to write (\"\" empties the day)."),
+    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The note to write (\"\" empties the day)."),
                                  QStringLiteral("[TEXT]"));
     parser.addPositionalArgument(QStringLiteral("FROM TO"), QStringLiteral("The first and last day to list."),
                                  QStringLiteral("[FROM [TO]]"));

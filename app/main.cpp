@@ -45,8 +45,6 @@ using namespace dayscape;
 namespace {
 
 constexpr const char* Program = "dayscape";
-// Names the desktop entry, the metainfo and the icon alike.
-constexpr const char* ApplicationId = "io.github.dayscape.Dayscape";
 
 bool hasArgument(int argc, char** argv, const char* option) {
     const std::size_t length = std::strlen(option);
@@ -136,7 +134,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Version.data(), qsizetype(Version.size())));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId.data(), qsizetype(ApplicationId.size())));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));

@@ -35,7 +35,9 @@ for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
   case " $main_categories " in *" $category "*) count=$((count + 1)) ;; esac
 done
 [ "$count" -eq 1 ] || fail "the desktop entry has $count main categories, not one"
-grep -q "\"$id\"" "$source/app/main.cpp" || fail "the program does not set $id as its desktop file name"
+grep -q "ApplicationId = \"$id\"" "$source/src/core/Types.h" &&
+  grep -q "setDesktopFileName(.*ApplicationId" "$source/app/main.cpp" ||
+  fail "the program does not set $id as its desktop file name"
 grep -q "\${dayscape_app_id}.png" "$source/cmake/Install.cmake" || fail "the icons are not installed under $id"
 
 man="$source/docs/dayscape.1"
