@@ -149,6 +149,7 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
                                   std::string(value));
             return true;
         }
+        std::vector<std::string> keysOf(std::string_view, const std::string&) const override { return {}; }
         std::string readSystem(std::string_view, std::string_view, std::string_view fallback, int) const override {
             return std::string(fallback);
         }

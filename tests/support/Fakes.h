@@ -49,6 +49,7 @@ public:
                             const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {

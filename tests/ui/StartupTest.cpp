@@ -41,6 +41,9 @@ public:
         m_journal.note("write " + file + " " + std::string(key) + "=" + std::string(value));
         return m_inner.writePrivate(section, key, value, file);
     }
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override {
+        return m_inner.keysOf(section, file);
+    }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override {
         m_journal.note("system " + std::string(section) + " " + std::string(key));
