@@ -77,10 +77,10 @@ std::string optionOf(char** argv, int index) {
 int refuseNonUtf8Arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!utf8::isValid(argv[i]))
-            return fail(QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
-                            .arg(QString::fromStdString(optionOf(argv, i)),
-                                 QString::fromStdString(PrintableName(argv[i]))),
-                        2);
+            return fail(
+                QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
+                    .arg(QString::fromStdString(optionOf(argv, i)), QString::fromStdString(PrintableName(argv[i]))),
+                2);
     }
     return 0;
 }
