@@ -102,31 +102,14 @@ std::string helpDirectory() {
                          HelpFileName(LANG_ENGLISH));
 }
 
-// Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
-class PaintCounter final : public EventSink {
-public:
-    explicit PaintCounter(EventSink& inner) : m_inner(inner) {}
-    void handle(const ControlEvent& event) override {
-        if (event.kind == EventKind::Paint)
-            ++paints;
-        m_inner.handle(event);
-    }
-    int paints = 0;
-
-private:
-    EventSink& m_inner;
-};
-
-// Shows the window without putting it on the screen and lets the first repaint run.
-void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
-    host.window().setAttribute(Qt::WA_DontShowOnScreen);
-    host.window().show();
+// Runs what the first repaint of the window would run, for a picture: the pending work of the load
+// handler, then the paint handler (the yearly view draws its text there). The window is never
+// shown: the picture is drawn from the widgets themselves, and showing would paint the whole window
+// once more, into a buffer as large as the picture.
+void prepareForPicture(qt::QtWindowHost& host) {
     host.processPendingEvents();
-    if (counter.paints == 0) {
-        // A window kept off the screen may get no paint of its own: drawing it once stands in.
-        host.renderClientArea();
-        host.processPendingEvents();
-    }
+    host.binding()->reportFormEvent(EventKind::Paint);
+    host.processPendingEvents();
 }
 
 } // namespace
@@ -212,19 +195,18 @@ int main(int argc, char** argv) {
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
                                dataDir, ProcessEnvironment});
-    PaintCounter sink(window);
-    host.bind(window.model, sink, &pictures);
-    qt::EditorKeys editorKeys(host.window(), window.model, sink);
+    host.bind(window.model, window, &pictures);
+    qt::EditorKeys editorKeys(host.window(), window.model, window);
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 
     int status = 0;
     if (render) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         if (!qt::savePicture(host.renderClientArea(), renderFile))
             status = fail(QStringLiteral("cannot write '%1'").arg(renderFile));
     } else if (wallpaper) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         RefreshWallpaper(window);
     } else {
         host.window().show();

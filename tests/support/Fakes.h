@@ -35,7 +35,7 @@ inline Environment FakeEnvironment(std::map<std::string, std::string> variables)
 
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(Date date = {1995, 3, 7}) : date(date) {}
+    explicit FakeClock(Date start = {1995, 3, 7}) : date(start) {}
     Date today() const override { return date; }
     Date date;
 };

@@ -40,7 +40,11 @@ QtWindowHost::~QtWindowHost() { unbind(); }
 void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures) {
     m_binding = std::make_unique<ControlBinding>(model, sink, *m_form, pictures);
     const std::string& picture = model.get(0).picture;
-    m_form->setWindowIcon(iconOf(picture.empty() ? "asset:icon_app" : picture));
+    // Drawn from its artwork in four sizes, the icon is made only for a window that is shown: a
+    // picture run never shows its window.
+    m_form->onFirstShow = [form = m_form.get(), icon = picture.empty() ? std::string("asset:icon_app") : picture] {
+        form->setWindowIcon(iconOf(icon));
+    };
     ControlBinding* binding = m_binding.get();
     m_form->onPaint = [binding] { binding->reportFormEvent(EventKind::Paint); };
     m_form->onHelp = [binding] { binding->reportFormEvent(EventKind::Help); };
@@ -54,6 +58,7 @@ void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoa
 void QtWindowHost::unbind() {
     m_form->onPaint = nullptr;
     m_form->onHelp = nullptr;
+    m_form->onFirstShow = nullptr;
     m_form->onClose = nullptr;
     m_binding.reset();
 }
