@@ -88,12 +88,13 @@ int refuseNonUtf8Arguments(int argc, char** argv) {
     return 0;
 }
 
-// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME).
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME) or made
+// absolute from the current folder.
 int refuseNonUtf8Folder(const char* what, const std::string& folder) {
     if (utf8::isValid(folder))
         return 0;
-    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME and "
-                               "HOME); Dayscape keeps its files only in folders named in UTF-8")
+    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME, "
+                               "HOME and the current folder); Dayscape keeps its files only in folders named in UTF-8")
                     .arg(QLatin1String(what), QString::fromStdString(PrintableName(folder))));
 }
 

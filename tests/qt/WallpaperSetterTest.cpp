@@ -506,7 +506,8 @@ TEST_F(WallpaperSetter, SwayIsToldThroughSwaymsgWithAPlainPath) {
         ASSERT_TRUE(set()) << err;
 
         std::vector<Call> log = calls();
-        for (int i = 0; i < 200 && c.fallback && log.size() < 2; ++i) { // swaybg runs detached
+        // swaybg runs detached: its call may come a little later.
+        for (int i = 0; i < 200 && c.fallback && (log.empty() || log.back()[0] != "swaybg"); ++i) {
             QThread::msleep(10);
             log = calls();
         }

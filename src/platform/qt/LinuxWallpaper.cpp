@@ -451,12 +451,12 @@ bool LinuxDesktopWallpaper::setSwaybg(const QString& picture) {
 }
 
 bool LinuxDesktopWallpaper::setThroughPortal(const QString& picture) {
+    // What the desktop's own route found stays in the message, the portal's answer after it.
+    const QString before = m_problem.isEmpty() ? QString() : m_problem + QStringLiteral("; ");
     switch (m_portal.setWallpaper(picture, timeLeft())) {
     case PortalAnswer::Done: return true;
-    case PortalAnswer::Refused: m_problem = QStringLiteral("the desktop portal did not set it"); return false;
-    case PortalAnswer::NoPortal:
-        m_problem += (m_problem.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("no desktop portal");
-        return false;
+    case PortalAnswer::Refused: m_problem = before + QStringLiteral("the desktop portal did not set it"); return false;
+    case PortalAnswer::NoPortal: m_problem = before + QStringLiteral("no desktop portal"); return false;
     case PortalAnswer::NoAnswer: noteTimeIsUp(QStringLiteral("the desktop portal")); return false;
     }
     return false;
