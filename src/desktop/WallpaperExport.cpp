@@ -51,7 +51,12 @@ bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     std::error_code ignored;
     if (!dataDir.empty())
         std::filesystem::create_directories(dataDir, ignored);
-    const bool captured = window.captureClientArea(bitmapPath);
+    // As sharp as the screen the window is on; without one, as sharp as the screen of the last run
+    // that had one.
+    double ratio = window.pixelRatio();
+    if (ratio <= 0)
+        ratio = ScaleFromSetting(ReadSetting(profile, state.settingsFile(), Setting::WallpaperScale));
+    const bool captured = window.captureClientArea(bitmapPath, ratio);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
     const bool written = profile.writeSystem("Desktop", "TileWallPaper", " 0");
@@ -65,6 +70,8 @@ bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     // The full name, as the desktop settings have always recorded it.
     const bool named =
         profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
+    window.hideWindow();
     wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
     return written && named;
 }

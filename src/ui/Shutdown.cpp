@@ -4,6 +4,10 @@
 #include "ui/MainWindow.h"
 #include "ui/UnsavedMessage.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace dayscape {
 
 namespace {
@@ -13,26 +17,42 @@ bool exportWallpaper(MainWindow& window) {
     return ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
 }
 
+// The scale of the screen this window was on, when it differs from the one kept: a wallpaper made
+// later without a display is then drawn for that screen.
+std::optional<std::string> changedScale(MainWindow& window) {
+    const double ratio = window.services.window.pixelRatio();
+    if (ratio <= 0)
+        return std::nullopt;
+    const std::string text = ScaleText(ratio);
+    const std::string kept = ReadSetting(window.services.profile, window.state.settingsFile(), Setting::WallpaperScale);
+    if (ScaleText(ScaleFromSetting(kept)) == text)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
+    // Taken while the window is on the screen: the export hides it.
+    const TwipsRect frame = window.services.window.frame();
     if (window.state.UsingWallPaper == -1 && !exportWallpaper(window))
         TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
     window.services.help.quit(window.helpFile());
 
-    // The four keys in one write: the next start finds all of them or, when it failed, the old ones.
-    // The export moved only controls inside the window, so the frame is still where the user left it.
+    // The quit's keys in one write: the next start finds all of them or, when it failed, the old ones.
     const std::string file = window.state.settingsFile();
-    const TwipsRect frame = window.services.window.frame();
     const std::string wallpaper = NumberText(window.state.UsingWallPaper == -1 ? -1 : 0);
     const std::string x = NumberText(frame.left);
     const std::string y = NumberText(frame.top);
-    const SettingValue quitSettings[] = {
+    std::vector<SettingValue> quitSettings{
         {Setting::UsingWallPaper, wallpaper},
         {Setting::Mode, window.state.ViewMode},
         {Setting::X, x},
         {Setting::Y, y},
     };
+    const std::optional<std::string> scale = changedScale(window);
+    if (scale)
+        quitSettings.push_back({Setting::WallpaperScale, *scale});
     if (!WriteSettings(window.services.profile, file, quitSettings))
         TellUnsaved(window, Unsaved::Settings, file);
 

@@ -342,6 +342,19 @@ std::string IniFile::inUtf8() const {
     return out;
 }
 
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto in = sectionOf(section);
+    if (!in)
+        return names;
+    for (const Key& key : m_keys) {
+        // Only the first key of each name is in the index.
+        if (key.section == *in && find(section, nameOf(key)) == &key)
+            names.emplace_back(nameOf(key));
+    }
+    return names;
+}
+
 bool IniFile::needsUtf8For(std::string_view value) const {
     if (m_encoding == Encoding::Utf8 || !utf8::isValid(value))
         return false;
@@ -364,30 +377,40 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
     return withValues(std::span(&change, 1));
 }
 
+std::optional<std::string> IniFile::withValues(std::string_view section,
+                                               const std::vector<std::pair<std::string, std::string>>& values) const {
+    std::vector<Change> changes;
+    changes.reserve(values.size());
+    for (const auto& [key, value] : values)
+        changes.push_back({section, key, value});
+    return withValues(changes);
+}
+
 std::optional<std::string> IniFile::withValues(std::span<const Change> changes) const {
     return edited(changes, m_encoding);
 }
 
 std::optional<std::string> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
-    // The changes that change something, the last of each key only.
-    std::vector<Change> effective;
-    std::vector<const Change*> seen;
-    for (std::size_t i = changes.size(); i-- > 0;) {
-        const Change& c = changes[i];
-        const bool later = std::any_of(seen.begin(), seen.end(), [&](const Change* e) {
-            return sameName(e->section, c.section) && sameName(e->key, c.key);
+    // Each key once, where it first comes and under the name it first has, with its last value, as
+    // the same changes made in turn would leave it; then only those that change something.
+    std::vector<Change> merged;
+    for (const Change& c : changes) {
+        const auto same = std::find_if(merged.begin(), merged.end(), [&](const Change& e) {
+            return sameName(e.section, c.section) && sameName(e.key, c.key);
         });
-        if (later)
-            continue;
-        seen.push_back(&c);
+        if (same == merged.end())
+            merged.push_back(c);
+        else
+            same->value = c.value;
+    }
+    std::vector<Change> effective;
+    for (const Change& c : merged) {
         const Key* found = find(c.section, c.key);
-        if (found && valueOf(*found) == asUtf8(readBack(storable(c.value))))
-            continue;
-        effective.push_back(c);
+        if (!found || valueOf(*found) != asUtf8(readBack(storable(c.value))))
+            effective.push_back(c);
     }
     if (effective.empty())
         return std::nullopt;
-    std::reverse(effective.begin(), effective.end());
 
     // A character this Windows-1252 file cannot hold turns the whole file into UTF-8, so that it keeps
     // one encoding and every value reads back as written.

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dayscape {
@@ -37,12 +38,18 @@ public:
     // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // The names of the keys of the first section of that name, in file order, the first of each name.
+    std::vector<std::string> keyNames(std::string_view section) const;
+
     // The bytes of the file with key set to value (the key, and the section, added when absent): the
     // whole old value, blanks and quotes included, gives way to the new one. Nothing when the key
     // already reads as that value, so the caller need not write at all.
     std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
     // The same for several keys in one new version of the file; a later change of the same key wins.
     std::optional<std::string> withValues(std::span<const Change> changes) const;
+    // The same for many keys of one section.
+    std::optional<std::string> withValues(std::string_view section,
+                                          const std::vector<std::pair<std::string, std::string>>& values) const;
 
     const std::string& bytes() const { return m_bytes; }
     Encoding encoding() const { return m_encoding; }
