@@ -157,10 +157,11 @@ constexpr auto buildMainWindow() {
         t.add({.name = "PC3D_color", .kind = Panel3D, .container = "GB3D_rv", .index = c, .left = 1560 + 480 * c,
                .top = 2040, .width = 375, .height = 255, .back = NoteColours[static_cast<std::size_t>(c)],
                .bevel = Bevel::Raised});
+    // Save and cancel as a dialog-like panel has them; Enter alone stays a line break in the note.
     t.add({.name = "B_ok", .kind = Command3D, .container = "GB3D_rv", .left = 6120, .top = 480, .width = 615,
-           .height = 495, .picture = "icon_ok"});
+           .height = 495, .picture = "icon_ok", .keys = "Ctrl+Return; Ctrl+Enter; Ctrl+S"});
     t.add({.name = "B_esc", .kind = Command3D, .container = "GB3D_rv", .left = 6120, .top = 1200, .width = 615,
-           .height = 495, .picture = "icon_cancel"});
+           .height = 495, .picture = "icon_cancel", .keys = "Esc"});
 
     // Monthly view. The selection marker comes first so it lies over the grid: the ring, transparent
     // inside, is drawn around the day number like a marker stroke, also where it runs over the gaps
