@@ -54,6 +54,6 @@ install(FILES ${dayscape_icon_svg}
 install(DIRECTORY ${dayscape_icon_root} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
+if(BUILD_TESTING AND DESKTOP_FILE_VALIDATE)
   add_test(NAME desktop_entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/assets/dayscape.desktop)
 endif()

@@ -22,7 +22,7 @@ namespace dayscape::test {
 
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(Date date = {1995, 3, 7}) : date(date) {}
+    explicit FakeClock(Date fixed = {1995, 3, 7}) : date(fixed) {}
     Date today() const override { return date; }
     Date date;
 };
