@@ -1,13 +1,16 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "core/Language.h"
 #include "core/Types.h"
 #include "core/Version.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/ClockTicks.h"
 #include "platform/qt/EditorKeys.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
@@ -58,18 +61,11 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-std::string withSlash(QString folder) {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder.toStdString();
-}
-
-// The folder of the help files: beside the program in a build tree, else the installed data folder.
-std::string programDirectory() {
-    const QString here = QCoreApplication::applicationDirPath();
-    if (QFileInfo(here + QStringLiteral("/Orbe_GB.HLP")).isFile())
-        return withSlash(here);
-    return withSlash(QStringLiteral(DAYSCAPE_DATA_DIR));
+// The folder of the help files: found from where the program runs, so an installed copy finds them
+// under any prefix.
+std::string helpDirectory() {
+    return HelpDirectory(QCoreApplication::applicationDirPath().toStdString(), DAYSCAPE_DATA_DIR,
+                         HelpFileName(LANG_ENGLISH));
 }
 
 // Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
@@ -174,7 +170,8 @@ int main(int argc, char** argv) {
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, programDirectory(), dataDir});
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
+                               dataDir, ProcessEnvironment});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, sink);
@@ -191,6 +188,8 @@ int main(int argc, char** argv) {
         RefreshWallpaper(window);
     } else {
         host.window().show();
+        // A window left open overnight draws the new day.
+        qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });
         status = QApplication::exec();
     }
     host.unbind();

@@ -14,11 +14,9 @@ namespace dayscape {
 
 namespace layout {
 
-
 // Rows are collected by constexpr code so that the control arrays come from one loop each; a table
 // that outgrows its capacity fails to compile.
-template <std::size_t Capacity>
-struct TableBuilder {
+template <std::size_t Capacity> struct TableBuilder {
     std::array<ControlSpec, Capacity> rows{};
     std::size_t count = 0;
     constexpr void add(const ControlSpec& row) { rows[count++] = row; }
@@ -37,6 +35,9 @@ constexpr std::array<int, 7> GridLeft{720, 1680, 2640, 3600, 4560, 5640, 6600};
 
 constexpr int weekRowTop(int row) { return 720 + 360 * row; }
 
+// The rows read like the design sheet, one control per row: clang-format would spread each over
+// a dozen lines.
+// clang-format off
 constexpr FontSpec HeadingFont{"MS Sans Serif", 9.75, true};
 constexpr FontSpec YearFont{"Courier New", 9.75, false};
 constexpr FontSpec AboutTitleFont{"MS Sans Serif", 18, true};
@@ -232,6 +233,8 @@ constexpr auto buildAboutBox() {
 
 inline constexpr auto MainRows = buildMainWindow();
 inline constexpr auto AboutRows = buildAboutBox();
+
+// clang-format on
 
 } // namespace layout
 

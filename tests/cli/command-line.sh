@@ -49,5 +49,11 @@ size="$(od -An -tu1 -j16 -N8 "$work/window.png" 2>/dev/null | tr -s ' ' | sed 's
 [ "$size" = "0 0 2 40 0 0 1 145" ] || fail "the picture is not 552 x 401: header bytes '$size'"
 [ ! -s "$work/err" ] || fail "--render wrote to standard error: $(cat "$work/err")"
 
+# Relative folders are taken from the folder the program starts in, and stored as full names.
+(cd "$work" && "$program" --config-dir rel/cfg --data-dir rel --render rel.png) 2>"$work/err" ||
+  fail "relative folders: $(cat "$work/err")"
+grep -qx "ImageDir=$work/rel/cfg/" "$work/rel/cfg/Orbe.INI" ||
+  fail "ImageDir is not the full name of the configuration folder: $(grep ImageDir "$work/rel/cfg/Orbe.INI")"
+
 if [ "$failures" -eq 0 ]; then echo "command line: all cases passed"; fi
 exit "$failures"

@@ -115,7 +115,7 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenSetsTheWallp
         expected.push_back("wallpaper " + bitmap);
         EXPECT_EQ(fresh.log.lines, expected);
         EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
+                                                                  "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {
@@ -161,9 +161,9 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     ASSERT_GE(log.lines.size(), 4u);
     const std::vector<std::string> tail(log.lines.end() - 4, log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP",
-                                               "write /config/WIN.INI [Desktop] TileWallPaper= 0",
-                                               "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
-                                               "wallpaper " + dataDir + "Orbe.BMP"}));
+                                              "write /config/WIN.INI [Desktop] TileWallPaper= 0",
+                                              "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
+                                              "wallpaper " + dataDir + "Orbe.BMP"}));
 }
 
 // WIN.INI records the picture by its full name whatever folder was given; the user's own program,

@@ -96,10 +96,10 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
 
     EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
-    EXPECT_EQ(profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                         "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(),
-                                                         key("UsingWallPaper", "-1"), key("Mode", "MONTHLY"),
-                                                         key("X", "300"), key("Y", "450")}));
+    EXPECT_EQ(profile.writes,
+              (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                        "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(), key("UsingWallPaper", "-1"),
+                                        key("Mode", "MONTHLY"), key("X", "300"), key("Y", "450")}));
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
@@ -210,8 +210,9 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         RefreshWallpaper(fresh.window);
         EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap()}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
-        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
+        EXPECT_EQ(fresh.profile.writes,
+                  (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                            "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
         EXPECT_TRUE(fresh.help.calls.empty());
         EXPECT_FALSE(fresh.host.ended);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
-// xfconf-query, pcmanfm-qt, swaybg, feh, xwallpaper), or to a command the user names.
+// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool (gsettings,
+// Plasma's script interface, xfconf-query, pcmanfm-qt, swaybg, feh, xwallpaper), or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
 
