@@ -1,12 +1,14 @@
 #include "core/Settings.h"
 
 #include "core/Ascii.h"
+#include "core/Folder.h"
 #include "core/Types.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace dayscape {
 
@@ -81,9 +83,7 @@ int FlagFromSetting(std::string_view text) { return NumberAtStart(text) != 0 ? -
 std::string NumberText(long value) { return std::to_string(value); }
 
 std::string SettingsDirFrom(std::string windowsDirectory) {
-    if (windowsDirectory.empty() || windowsDirectory.back() != '/')
-        windowsDirectory += '/';
-    return windowsDirectory;
+    return windowsDirectory.empty() ? "/" : WithSeparator(std::move(windowsDirectory));
 }
 
 } // namespace dayscape

@@ -2,6 +2,7 @@
 
 #include "core/Ascii.h"
 #include "core/Controls.h"
+#include "core/Folder.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,9 +35,7 @@ std::vector<std::string> candidates(const std::string& folder) {
 } // namespace
 
 void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir) {
-    std::string folder = imageDir;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
+    const std::string folder = WithSeparator(imageDir);
     std::vector<std::string> names = candidates(folder);
     ControlRef image = model(controls::I_cal);
     const int widthPx = image->width / TwipsPerPixel;

@@ -1,4 +1,5 @@
 #include "calendar/DrawCal.h"
+#include "core/Folder.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Types.h"
@@ -23,7 +24,7 @@ void takePictureDirectory(MainWindow& window) {
         state.ImageDir = state.SettingsDir;
         WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir);
     } else {
-        state.ImageDir = dir.back() == '/' ? dir : dir + "/";
+        state.ImageDir = WithSeparator(dir);
     }
 }
 
