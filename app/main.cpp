@@ -1,7 +1,9 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "NoteCommandLine.h"
 #include "core/Language.h"
 #include "core/Types.h"
+#include "core/Utf8.h"
 #include "core/Version.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
@@ -13,6 +15,7 @@
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/ClockTicks.h"
 #include "platform/qt/EditorKeys.h"
+#include "platform/qt/FileWatcher.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,6 +66,39 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
+// The option an argument belongs to, for a message: its own name, or the option before its value.
+std::string optionOf(char** argv, int index) {
+    const std::string_view argument = argv[index];
+    if (argument.rfind("--", 0) == 0)
+        return std::string(argument.substr(0, argument.find('=')));
+    if (index > 1 && std::string_view(argv[index - 1]).rfind("--", 0) == 0)
+        return argv[index - 1];
+    return "an argument";
+}
+
+// Qt reads the command line as UTF-8 and turns any other byte into U+FFFD: a folder named in another
+// encoding would silently become a new folder of another name. Such a name is refused instead.
+int refuseNonUtf8Arguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!utf8::isValid(argv[i]))
+            return fail(
+                QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
+                    .arg(QString::fromStdString(optionOf(argv, i)), QString::fromStdString(PrintableName(argv[i]))),
+                2);
+    }
+    return 0;
+}
+
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME) or made
+// absolute from the current folder.
+int refuseNonUtf8Folder(const char* what, const std::string& folder) {
+    if (utf8::isValid(folder))
+        return 0;
+    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME, "
+                               "HOME and the current folder); Dayscape keeps its files only in folders named in UTF-8")
+                    .arg(QLatin1String(what), QString::fromStdString(PrintableName(folder))));
+}
+
 // The folder of the help files: found from where the program runs, so an installed copy finds them
 // under any prefix.
 std::string helpDirectory() {
@@ -69,31 +106,26 @@ std::string helpDirectory() {
                          HelpFileName(LANG_ENGLISH));
 }
 
-// Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
-class PaintCounter final : public EventSink {
-public:
-    explicit PaintCounter(EventSink& inner) : m_inner(inner) {}
-    void handle(const ControlEvent& event) override {
-        if (event.kind == EventKind::Paint)
-            ++paints;
-        m_inner.handle(event);
+// The program's own landscapes: beside the program in a build tree, in ../share/dayscape once
+// installed under any prefix, else the configured data folder.
+std::string builtInPicturesDirectory() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder : {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
+                                  QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
+        if (QFileInfo(folder).isDir())
+            return QFileInfo(folder).canonicalFilePath().toStdString() + "/";
     }
-    int paints = 0;
+    return {};
+}
 
-private:
-    EventSink& m_inner;
-};
-
-// Shows the window without putting it on the screen and lets the first repaint run.
-void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
-    host.window().setAttribute(Qt::WA_DontShowOnScreen);
-    host.window().show();
+// Runs what the first repaint of the window would run, for a picture: the pending work of the load
+// handler, then the paint handler (the yearly view draws its text there). The window is never
+// shown: the picture is drawn from the widgets themselves, and showing would paint the whole window
+// once more, into a buffer as large as the picture.
+void prepareForPicture(qt::QtWindowHost& host) {
     host.processPendingEvents();
-    if (counter.paints == 0) {
-        // A window kept off the screen may get no paint of its own: drawing it once stands in.
-        host.renderClientArea();
-        host.processPendingEvents();
-    }
+    host.binding()->reportFormEvent(EventKind::Paint);
+    host.processPendingEvents();
 }
 
 } // namespace
@@ -101,14 +133,22 @@ void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
 int main(int argc, char** argv) {
     const bool render = hasArgument(argc, argv, "--render");
     const bool wallpaper = hasArgument(argc, argv, "--wallpaper");
+    if (const int refused = refuseNonUtf8Arguments(argc, argv))
+        return refused;
     const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM");
     // Without a display the program can still make its pictures, and still answer --help.
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The note commands need no window system at all, so they start no GUI.
+    std::unique_ptr<QCoreApplication> app;
+    if (NoteOptions::anyCommand(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Version.data(), qsizetype(Version.size())));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId.data(), qsizetype(ApplicationId.size())));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));
@@ -126,11 +166,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption, helpOption, versionOption});
+    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption});
+    const NoteOptions noteOptions;
+    noteOptions.addTo(parser);
+    parser.addOptions({helpOption, versionOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"), 2);
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()), 2);
+    const bool noteCommand = noteOptions.anyCommand(parser);
+    if (!parser.positionalArguments().isEmpty() && !noteCommand)
+        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()),
+                    2);
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -145,7 +190,7 @@ int main(int argc, char** argv) {
         if (suffix != "bmp" && suffix != "png")
             return fail(QStringLiteral("cannot save '%1': the file name must end in .bmp or .png").arg(renderFile), 2);
     }
-    if (noDisplay && !render && !wallpaper)
+    if (noDisplay && !render && !wallpaper && !noteCommand)
         return fail(QStringLiteral("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
                                    "use --render FILE or --wallpaper to work without one"));
 
@@ -155,40 +200,49 @@ int main(int argc, char** argv) {
         return parser.value(option).toStdString();
     };
     const std::string configDir = ConfigDirectory(optional(configOption));
+    if (noteCommand)
+        return RunNoteCommand(parser, noteOptions, configDir);
     // Neither folder is made here: the first settings write makes the configuration folder, and the
     // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
+    if (const int refused = refuseNonUtf8Folder("configuration", configDir))
+        return refused;
+    if (const int refused = refuseNonUtf8Folder("data", dataDir))
+        return refused;
 
     qt::installFontSubstitutions();
 
     StandardErrorReporter reporter;
     IniProfileService profile(configDir, reporter);
     SystemClock clock;
-    qt::QtPictureLoader pictures;
+    qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
     LinuxDesktopWallpaper desktop;
     LinuxSystemInfo system;
     qt::QtWindowHost host;
+    desktop.setCapturedPicture([&host] { return host.lastCapture(); });
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
-                               dataDir, ProcessEnvironment});
-    PaintCounter sink(window);
-    host.bind(window.model, sink, &pictures);
-    qt::EditorKeys editorKeys(host.window(), window.model, sink);
+                               dataDir, ProcessEnvironment, builtInPicturesDirectory()});
+    host.bind(window.model, window, &pictures);
+    qt::EditorKeys editorKeys(host.window(), window.model, window);
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 
     int status = 0;
     if (render) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         if (!qt::savePicture(host.renderClientArea(), renderFile))
             status = fail(QStringLiteral("cannot write '%1'").arg(renderFile));
     } else if (wallpaper) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         RefreshWallpaper(window);
     } else {
+        // Another instance, a sync tool or an editor may change the notes while the window is open.
+        const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),
+                                        [&window] { NotesFile_Change(window); });
         host.window().show();
         // A window left open overnight draws the new day.
         qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });

@@ -49,7 +49,12 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     std::error_code ignored;
     if (!dataDir.empty())
         std::filesystem::create_directories(dataDir, ignored);
-    const bool captured = window.captureClientArea(bitmapPath);
+    // As sharp as the screen the window is on; without one, as sharp as the screen of the last run
+    // that had one.
+    double ratio = window.pixelRatio();
+    if (ratio <= 0)
+        ratio = ScaleFromSetting(ReadSetting(profile, state.settingsFile(), Setting::WallpaperScale));
+    const bool captured = window.captureClientArea(bitmapPath, ratio);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
     profile.writeSystem("Desktop", "TileWallPaper", " 0");
@@ -62,6 +67,8 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     }
     // The full name, as the desktop settings have always recorded it.
     profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
+    window.hideWindow();
     wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
 }
 

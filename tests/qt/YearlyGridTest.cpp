@@ -1,8 +1,8 @@
 #include "QtTestSupport.h"
 
 #include "calendar/Views.h"
-#include "platform/qt/PictureBoxControl.h"
 #include "core/MainWindowLayout.h"
+#include "platform/qt/PictureBoxControl.h"
 
 #include <QImage>
 #include <QPainter>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace dayscape;
@@ -94,7 +95,8 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     host.frameArea.top = 450;
     click("B_quit");
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
+    // The window leaves the screen before the desktop's tools run.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "hide window", "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
     EXPECT_EQ(profile.writes,
               (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
@@ -103,6 +105,37 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
+}
+
+// A windowed run remembers its screen's pixel ratio for the wallpapers made later without a display,
+// and writes it only when it changed (1 is what an absent key means); a run on no display leaves it
+// alone.
+TEST_F(Shutdown, QuitRemembersTheScreensPixelRatio) {
+    struct Case {
+        double screen;
+        const char* before; // nullptr: never written
+        std::optional<std::string> written;
+    };
+    const std::vector<Case> cases{
+        {2, nullptr, "2"},        {1.25, "2", "1.25"},    {1, nullptr, std::nullopt}, {2, "2", std::nullopt},
+        {1, "1.0", std::nullopt}, {0, "2", std::nullopt}, {0, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + (c.before ? c.before : "(none)"));
+        ShutdownRig fresh;
+        fresh.host.ratio = c.screen;
+        if (c.before)
+            fresh.profile.writePrivate("Pavonet Dayscape", "WallpaperScale", c.before, "/config/Orbe.INI");
+        fresh.profile.writes.clear();
+        fresh.click("B_quit");
+        const auto written = std::find_if(fresh.profile.writes.begin(), fresh.profile.writes.end(),
+                                          [](const std::string& w) { return w.find("WallpaperScale") != w.npos; });
+        if (c.written) {
+            ASSERT_NE(written, fresh.profile.writes.end());
+            EXPECT_EQ(*written, key("WallpaperScale", *c.written));
+        } else
+            EXPECT_EQ(written, fresh.profile.writes.end());
+    }
 }
 
 TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
@@ -118,7 +151,7 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
         quitting.handle(ControlEvent{"B_quit", -1, EventKind::Click});
 
         EXPECT_EQ(viewer.quitFile, "/program/Orbe_GB.HLP");
-        const std::vector<std::string> exported{"events", "capture " + rig.bitmap()};
+        const std::vector<std::string> exported{"events", "capture " + rig.bitmap(), "hide window"};
         EXPECT_EQ(viewer.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
         for (const std::string& write : viewer.writesBefore)
             EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
@@ -208,7 +241,8 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         ShutdownRig fresh;
         fresh.state().UsingWallPaper = flag;
         RefreshWallpaper(fresh.window);
-        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap()}));
+        EXPECT_EQ(fresh.host.calls,
+                  (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
         EXPECT_EQ(fresh.profile.writes,
                   (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",

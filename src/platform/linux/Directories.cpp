@@ -54,6 +54,22 @@ std::string chosen(const std::optional<std::string>& fromCommandLine, const Envi
 
 } // namespace
 
+std::string PrintableName(std::string_view name) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
 std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine, const Environment& environment) {
     return chosen(fromCommandLine, environment, "XDG_CONFIG_HOME", ".config/dayscape/");
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dayscape {
 
@@ -20,5 +21,9 @@ std::string DataDirectory(const std::optional<std::string>& fromCommandLine,
 // folder configured at build time.
 std::string HelpDirectory(const std::string& programFolder, const std::string& configuredFolder,
                           const std::string& helpFile);
+
+// A name as it can be shown in a message: bytes outside printable ASCII as \xNN, so any name prints
+// as one plain line, and one that is not UTF-8 shows its bytes.
+std::string PrintableName(std::string_view name);
 
 } // namespace dayscape

@@ -194,14 +194,8 @@ protected:
             m_widget->setChecked(on);
             m_widget->setAutoExclusive(true);
         }
-        if (!on)
-            return;
-        // One option of a frame is on: the others of the same frame go off, in the model too.
-        ControlModel& model = binding.model();
-        for (ControlId other : model.children(control.container)) {
-            if (other != id && model.get(other).kind == ControlKind::Option3D && model.get(other).value != Off)
-                model.at(other).setValue(Off);
-        }
+        if (on)
+            TurnOffOtherOptions(binding.model(), id);
     }
 };
 
@@ -478,6 +472,14 @@ bool ControlAdapter::applyPlacement(QWidget& w, ControlId id, const Control& con
             w.setFocus(Qt::OtherFocusReason);
         return true;
     default: return false;
+    }
+}
+
+void TurnOffOtherOptions(ControlModel& model, ControlId on) {
+    const ControlId frame = model.get(on).container;
+    for (ControlId other : model.children(frame)) {
+        if (other != on && model.get(other).kind == ControlKind::Option3D && model.get(other).value != Off)
+            model.at(other).setValue(Off);
     }
 }
 

@@ -29,6 +29,9 @@ protected:
     virtual QWidget* widget() const = 0;
 };
 
+// One option of a frame is on: the others of the same frame go off, in the model too.
+void TurnOffOtherOptions(ControlModel& model, ControlId on);
+
 // The adapter of the form, which stands for the given widget (the window's client area).
 std::unique_ptr<ControlAdapter> MakeFormAdapter(QWidget& form);
 // The adapter of any other kind; throws std::logic_error for a second form.

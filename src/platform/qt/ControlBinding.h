@@ -22,15 +22,16 @@ class QtPictureLoader;
 // No Q_OBJECT: it declares no signals, and moc cannot read the C++20 headers of the model.
 class ControlBinding final : public QObject {
 public:
-    // Builds the widgets of every control under form, the widget that stands for the model's form
-    // (its client area); form takes the form's size, title and colours. The model, the sink and the
-    // loader must outlive the binding; the widgets it makes under form go with it.
+    // Builds the widgets of the controls under form, the widget that stands for the model's form
+    // (its client area); form takes the form's size, title and colours. A control's widget is made
+    // when the control and its containers are first all visible, and kept from then on. The model,
+    // the sink and the loader must outlive the binding; the widgets it makes under form go with it.
     ControlBinding(ControlModel& model, EventSink& sink, QWidget& form, const QtPictureLoader* pictures = nullptr);
     ~ControlBinding() override;
     ControlBinding(const ControlBinding&) = delete;
     ControlBinding& operator=(const ControlBinding&) = delete;
 
-    // The widget of a control; the form widget for id 0.
+    // The widget of a control, null while the control has never been shown; the form widget for id 0.
     QWidget* widget(ControlId id) const;
     QWidget* widget(std::string_view name, int index = -1) const;
     ControlModel& model() const { return m_model; }
@@ -71,6 +72,8 @@ public:
     };
 
 private:
+    bool shownInForm(ControlId id) const;
+    void makeShownWidgets();
     void applyOrder();
     void sync(ControlId id, Property property);
     void syncAll(ControlId id);
@@ -83,6 +86,7 @@ private:
     int m_subscription = 0;
     int m_applying = 0;       // > 0 while the model is written into the widgets or the widgets into the model
     ControlId m_writing = -1; // the control whose user change is being written into the model
+    int m_making = 0;         // > 0 while makeShownWidgets runs
     bool m_reporting = true;
 };
 

@@ -40,7 +40,11 @@ QtWindowHost::~QtWindowHost() { unbind(); }
 void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures) {
     m_binding = std::make_unique<ControlBinding>(model, sink, *m_form, pictures);
     const std::string& picture = model.get(0).picture;
-    m_form->setWindowIcon(iconOf(picture.empty() ? "asset:icon_app" : picture));
+    // Drawn from its artwork in four sizes, the icon is made only for a window that is shown: a
+    // picture run never shows its window.
+    m_form->onFirstShow = [form = m_form.get(), icon = picture.empty() ? std::string("asset:icon_app") : picture] {
+        form->setWindowIcon(iconOf(icon));
+    };
     ControlBinding* binding = m_binding.get();
     m_form->onPaint = [binding] { binding->reportFormEvent(EventKind::Paint); };
     m_form->onHelp = [binding] { binding->reportFormEvent(EventKind::Help); };
@@ -54,13 +58,14 @@ void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoa
 void QtWindowHost::unbind() {
     m_form->onPaint = nullptr;
     m_form->onHelp = nullptr;
+    m_form->onFirstShow = nullptr;
     m_form->onClose = nullptr;
     m_binding.reset();
 }
 
-QImage QtWindowHost::renderClientArea() {
-    QImage image(m_form->size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(1);
+QImage QtWindowHost::renderClientArea(double pixelRatio) {
+    QImage image(m_form->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(m_form->palette().color(QPalette::Window));
     m_form->render(&image, QPoint(), QRegion(m_form->rect()));
     return image;
@@ -92,10 +97,27 @@ void QtWindowHost::processPendingEvents() {
     QCoreApplication::sendPostedEvents();
 }
 
-bool QtWindowHost::captureClientArea(const std::string& bitmapPath) {
+double QtWindowHost::pixelRatio() const {
+    // The offscreen platform has screens of its own, but none that anybody sees.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return 0;
+    const QScreen* screen = m_form->screen();
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
+bool QtWindowHost::captureClientArea(const std::string& bitmapPath, double pixelRatio) {
     // Rendered by the window itself: nothing that covers it on the screen can end up in the picture,
     // and it works where programs may not read the screen.
-    return saveBitmap24(renderClientArea(), QString::fromStdString(bitmapPath));
+    m_lastCapture = renderClientArea(pixelRatio > 0 ? pixelRatio : 1);
+    // A plain picture of the screen's pixels: the desktop shows it pixel for pixel.
+    m_lastCapture.setDevicePixelRatio(1);
+    return saveReplacing(m_lastCapture, QString::fromStdString(bitmapPath));
+}
+
+void QtWindowHost::hideWindow() {
+    m_form->hide();
+    // Without this the compositor may keep showing the last frame until the event loop runs again.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtWindowHost::endProgram() {
