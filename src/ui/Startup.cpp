@@ -61,7 +61,8 @@ void Form_Load(MainWindow& window) {
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir,
+                   window.services.builtInPicturesDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);
