@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard of the appointment editor, as users expect of a dialog-like panel: Escape cancels,
 // Ctrl+Enter and Ctrl+S save. Enter alone stays a line break in the note and the mouse works as
