@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appointments/Editor.h"
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/GridDays.h"
 #include "core/Controls.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
@@ -125,7 +127,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
         .setTop(number->top + 60)
         .setVisible(true);
     model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfCell(s, cell));
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -135,8 +137,7 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     MainState& s = view.state;
     raiseAllSwatches(view.model);
     s.SelectedWeekCol = row;
-    const std::optional<AppointmentEntry> entry =
-        view.notes.ReadNote(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, row));
     loadNote(view, entry);
     finishOpening(view);
 }
@@ -162,10 +163,10 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
     const bool weekly = !monthly && s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0;
     // The entry is written before anything on the screen changes: a day painted as saved must be saved.
     if (monthly &&
-        !store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex, note))
+        !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell), s.RvColorIndex, note))
         return false;
-    if (weekly && !store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
-                                          s.RvColorIndex, note))
+    if (weekly &&
+        !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note))
         return false;
     beginClosing(model);
     if (monthly) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ControlModel.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ Control makeControl(const ControlSpec& spec, ControlId container) {
         .focusOrder = spec.focusOrder,
         .accessLetters = spec.accessLetters,
         .drawing = {},
+        .keys = std::string(spec.keys),
     };
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UnsavedMessage.h"
 
 #include "core/Types.h"

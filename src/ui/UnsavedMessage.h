@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message that tells the user, in the run's language, that something was not saved and why.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the profile service on settings files of 1,000 to 1,000,000 appointments: the parse
 // at start, a monthly redraw's 31 reads, one saved note, the quit's four settings, and for scale the
 // write and fsync of a file of the same size in the same folder, which a save cannot beat.
@@ -67,7 +68,7 @@ void MonthlyRedrawReads(benchmark::State& state) {
     profile.readPrivate("Rendez Vous", "19000101", "", 255, file); // the first read parses the file
     for (auto _ : state) {
         for (int day = 1; day <= 31; ++day) {
-            char key[24];
+            char key[24]; // room for any int, which is all the compiler can tell at -O1
             std::snprintf(key, sizeof key, "190103%02d", day);
             benchmark::DoNotOptimize(profile.readPrivate("Rendez Vous", key, "", 255, file));
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One encoding per settings file: new values go in the file's own encoding, and a character that a
 // Windows-1252 file cannot hold turns the whole file into UTF-8 rather than into a mix.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store when others get in its way: another program writing the file, a peer that
 // keeps the lock, a read-only or oversized file, leftovers of a killed save, names at the limit.
 

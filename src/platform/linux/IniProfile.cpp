@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
@@ -11,8 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
-#include <mutex>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -27,16 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto RetryEvery = std::chrono::milliseconds(10);
 // The longest name a folder entry may have on the file systems Linux uses.
 constexpr std::size_t MaxNameLength = NAME_MAX;
-
-// A failed write is told on standard error, each distinct failure once per run, so a read-only
-// folder does not repeat the same line at every save.
-void tellOnce(const std::string& line) {
-    static std::mutex guard;
-    static std::set<std::string> told;
-    std::lock_guard lock(guard);
-    if (told.insert(line).second)
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -273,8 +262,17 @@ IniProfileService::Stamp IniProfileService::stampOf(const struct stat& st) {
     return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+IniProfileService::IniProfileService(std::string configDirectory)
+    : IniProfileService(std::move(configDirectory), Limits{}, m_ownReporter) {}
+
+IniProfileService::IniProfileService(std::string configDirectory, Reporter& reporter)
+    : IniProfileService(std::move(configDirectory), Limits{}, reporter) {}
+
 IniProfileService::IniProfileService(std::string configDirectory, Limits limits)
-    : m_dir(std::move(configDirectory)), m_limits(limits) {
+    : IniProfileService(std::move(configDirectory), limits, m_ownReporter) {}
+
+IniProfileService::IniProfileService(std::string configDirectory, Limits limits, Reporter& reporter)
+    : m_dir(std::move(configDirectory)), m_limits(limits), m_reporter(reporter) {
     if (m_dir.empty())
         m_dir = "./";
     else if (m_dir.back() != '/')
@@ -350,8 +348,8 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     switch (load(path, parsed, st)) {
     case Load::Loaded: found = parsed->value(section, key); break;
     case Load::TooLarge:
-        tellOnce("dayscape: " + path + " is larger than " + std::to_string(m_limits.maxFileSize >> 20) +
-                 " MB: Dayscape uses its defaults and leaves the file as it is");
+        m_reporter.tellOnce("dayscape: " + path + " is larger than " + std::to_string(m_limits.maxFileSize >> 20) +
+                            " MB: Dayscape uses its defaults and leaves the file as it is");
         break;
     case Load::Missing:
     case Load::Failed: break;
@@ -400,8 +398,8 @@ std::vector<std::string> IniProfileService::keysOf(std::string_view section, con
 
 bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error) {
     m_failure = WriteFailure{kind, error != 0 ? std::strerror(error) : ""};
-    tellOnce("dayscape: cannot save " + target + ": " + what +
-             (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    m_reporter.tellOnce("dayscape: cannot save " + target + ": " + what +
+                        (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     return false;
 }
 

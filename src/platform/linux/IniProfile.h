@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The profile service on real INI files in the configuration folder.
 //
@@ -12,7 +13,9 @@
 // beside it as Orbe.INI.bak.
 
 #include "platform/Profile.h"
+#include "platform/Reporter.h"
 #include "platform/linux/IniFile.h"
+#include "platform/linux/StandardErrorReporter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -37,8 +40,11 @@ public:
     };
 
     // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
-    explicit IniProfileService(std::string configDirectory) : IniProfileService(std::move(configDirectory), Limits{}) {}
+    // A failed write is told through reporter, or on standard error without one.
+    explicit IniProfileService(std::string configDirectory);
+    IniProfileService(std::string configDirectory, Reporter& reporter);
     IniProfileService(std::string configDirectory, Limits limits);
+    IniProfileService(std::string configDirectory, Limits limits, Reporter& reporter);
 
     std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
                             const std::string& file) const override;
@@ -83,8 +89,10 @@ private:
     bool write(std::span<const ProfileEntry> entries, const std::string& file);
     bool fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error);
 
+    StandardErrorReporter m_ownReporter; // made before m_reporter may refer to it
     std::string m_dir;
     Limits m_limits;
+    Reporter& m_reporter;
     WriteFailure m_failure;
     mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One note saved through the settings store, as the editor saves it: the tool the store's race
 // measurements run against an editor or a sync tool writing the same file.
 // Usage: dayscape_save_note CONFIG-DIR KEY VALUE; exit status 0 when the store reports the save done.

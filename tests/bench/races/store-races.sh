@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Races a note saved through the settings store against another program writing Orbe.INI, and
 # counts what was lost. Two kinds of writer:
 #   in-place  an editor that rewrites the file in place, slowly (nano, "cat >", many sync tools):
