@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
 #include "NoteCommandLine.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that travel with the program: the help guides, the desktop entry, the AppStream metainfo and
 # the theme icons, all named by the one application id, the manual page and the reminder's autostart
 # entry.

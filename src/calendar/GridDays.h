@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which day of the shown month each cell of the monthly grid and each row of the weekly list holds,
 // for the views that fill them and the editor that writes their notes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design tables of the main window FM_cal and of the about box F_about, as constant data that
 // the compiler can check control names against (see core/Controls.h).

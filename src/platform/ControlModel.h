@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control model: one table of control records from which a window is built. Handlers and views
 // change the records; the window layer creates one real widget per record and follows every change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Telling the user about a problem the program works around, such as a settings file it cannot save.
 

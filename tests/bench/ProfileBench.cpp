@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the profile service on a settings file holding 100,000 appointments: a monthly
 // redraw's 31 reads, and one saved note.
 

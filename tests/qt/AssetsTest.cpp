@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the control tables name must be in the resources, readable and drawn at the size
 // its control expects.
 

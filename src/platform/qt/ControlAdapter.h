@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the binding asks of each kind of control: make its widget, report its events and show one
 // property of its record. One small adapter per kind, chosen by kind when the binding is built; each

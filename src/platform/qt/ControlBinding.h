@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window layer of a control model: one real widget per control record, kept in step with every
 // change of the model, and the widgets' events reported to an event sink by control name and index.

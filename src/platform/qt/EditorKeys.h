@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys the design table gives its controls (the appointment editor's: Escape cancels, Ctrl+Enter
 // and Ctrl+S save). A key is live only while the panel that holds its control is shown, so it takes
