@@ -9,6 +9,7 @@
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/StandardErrorReporter.h"
 #include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemRandom.h"
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
 
     qt::installFontSubstitutions();
 
-    IniProfileService profile(configDir);
+    StandardErrorReporter reporter;
+    IniProfileService profile(configDir, reporter);
     SystemClock clock;
     qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;

@@ -3,6 +3,7 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/GridDays.h"
 #include "core/Controls.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
@@ -126,7 +127,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
         .setTop(number->top + 60)
         .setVisible(true);
     model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfCell(s, cell));
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -136,8 +137,7 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     MainState& s = view.state;
     raiseAllSwatches(view.model);
     s.SelectedWeekCol = row;
-    const std::optional<AppointmentEntry> entry =
-        view.notes.ReadNote(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, row));
     loadNote(view, entry);
     finishOpening(view);
 }
@@ -161,15 +161,13 @@ void SaveNote(ViewContext& view, AppointmentStore& store) {
     const std::string note = FitNote(model.get(controls::T_rv).text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
-                                    note);
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell), s.RvColorIndex, note);
         hideMarker(model);
         model(controls::PC3D_number, s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         s.SelectedCell = -1;
     } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
         model(controls::PC3D_hRV, s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
-                                    s.RvColorIndex, note);
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
     finishClosing(model);

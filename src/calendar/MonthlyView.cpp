@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/GridDays.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 #include "core/Controls.h"
@@ -26,7 +27,7 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
     for (int d = 1; d <= 31; ++d) {
         if (d <= 28 || DayExists(year, month, d)) {
-            ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
+            ControlRef cell = model(controls::PC3D_number, CellOfDay(state, d));
             setCaption(cell, std::to_string(d));
             setVisible(cell, true);
         }
@@ -36,11 +37,11 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     for (int d = 1; d <= 31; ++d) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
-        setBackColour(model(controls::PC3D_number, state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
+        setBackColour(model(controls::PC3D_number, CellOfDay(state, d)), GetColor(state.RvColorIndex));
     }
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
-        setTextColour(model(controls::PC3D_number, state.FirstDayCol + state.TodayDay - 1), colours::Today);
+        setTextColour(model(controls::PC3D_number, CellOfDay(state, state.TodayDay)), colours::Today);
 }
 
 void ClearMonthly(ViewContext& view) {

@@ -46,6 +46,7 @@ Control makeControl(const ControlSpec& spec, ControlId container) {
         .focusOrder = spec.focusOrder,
         .accessLetters = spec.accessLetters,
         .drawing = {},
+        .keys = std::string(spec.keys),
     };
 }
 

@@ -61,6 +61,9 @@ struct ControlSpec {
     // Whether "&" in the caption marks an access letter. Off for panels that show what the user
     // typed, so a note such as "R&D" reads as typed.
     bool accessLetters = true;
+    // Keys that press the control while its container is shown, in portable text separated by "; "
+    // ("Esc", "Ctrl+S"); "" for none.
+    std::string_view keys = {};
 };
 
 // A text drawn on a picture box: top-left corner, size in points, weight and colour.
@@ -121,6 +124,7 @@ struct Control {
     int focusOrder;
     bool accessLetters;
     std::vector<TextItem> drawing; // picture box output, in drawing order
+    std::string keys;
 };
 
 enum class Property {

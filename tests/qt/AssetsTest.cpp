@@ -51,8 +51,8 @@ TEST_P(AssetsTest, LoadsAtItsDesignSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AssetsTest, ::testing::ValuesIn(kAssets),
-                         [](const ::testing::TestParamInfo<AssetCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<AssetCase>& each) {
+                             return std::string(each.param.name);
                          });
 
 } // namespace

@@ -4,54 +4,48 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include <string>
-
 namespace dayscape::qt {
 
-EditorKeys::EditorKeys(QWidget& window, ControlModel& model, EventSink& sink)
-    : m_model(model), m_panel(model.id("GB3D_rv")) {
-    struct Key {
-        QKeySequence sequence;
-        const char* button;
-    };
-    const Key keys[] = {
-        {QKeySequence(Qt::Key_Escape), "B_esc"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), "B_ok"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Enter), "B_ok"}, // the keypad's Enter
-        {QKeySequence(Qt::CTRL | Qt::Key_S), "B_ok"},
-    };
-    for (const Key& key : keys) {
-        auto* shortcut = new QShortcut(key.sequence, &window);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        shortcut->setAutoRepeat(false);
-        const std::string button = key.button;
-        // A key does what a click on the button does, and only when such a click could happen.
-        connect(shortcut, &QShortcut::activated, this, [this, &sink, button] {
-            const ControlId id = m_model.id(button);
-            if (m_model.isEffectivelyVisible(id) && m_model.isEffectivelyEnabled(id))
-                sink.handle(ControlEvent{button, -1, EventKind::Click});
-        });
-        m_shortcuts.push_back(shortcut);
+EditorKeys::EditorKeys(QWidget& window, ControlModel& model, EventSink& sink) : m_model(model) {
+    for (ControlId id = 0; id < ControlId(model.size()); ++id) {
+        const Control& control = model.get(id);
+        if (control.keys.empty())
+            continue;
+        const QString keys = QString::fromStdString(control.keys);
+        for (const QKeySequence& sequence : QKeySequence::listFromString(keys, QKeySequence::PortableText)) {
+            auto* shortcut = new QShortcut(sequence, &window);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            shortcut->setAutoRepeat(false);
+            // A key does what a click on the control does, and only when such a click could happen.
+            connect(shortcut, &QShortcut::activated, this, [this, &sink, id] {
+                if (m_model.isEffectivelyVisible(id) && m_model.isEffectivelyEnabled(id)) {
+                    const Control& pressed = m_model.get(id);
+                    sink.handle(ControlEvent{pressed.name, pressed.index, EventKind::Click});
+                }
+            });
+            m_shortcuts.push_back({shortcut, control.container});
+        }
     }
     m_subscription = m_model.subscribe([this](ControlId id, Property property) {
-        if (property == Property::Visible && id == m_panel)
+        if (property == Property::Visible && m_containers.count(id) > 0)
             follow();
     });
+    for (const Shortcut& each : m_shortcuts)
+        m_containers.insert(each.container);
     follow();
 }
 
 EditorKeys::~EditorKeys() {
     m_model.unsubscribe(m_subscription);
-    for (const QPointer<QShortcut>& shortcut : m_shortcuts)
-        delete shortcut.data();
+    for (const Shortcut& each : m_shortcuts)
+        delete each.shortcut.data();
 }
 
 // A disabled shortcut leaves its key to the focused widget and to the rest of the window.
 void EditorKeys::follow() {
-    const bool open = m_model.get(m_panel).visible;
-    for (const QPointer<QShortcut>& shortcut : m_shortcuts) {
-        if (shortcut)
-            shortcut->setEnabled(open);
+    for (const Shortcut& each : m_shortcuts) {
+        if (each.shortcut)
+            each.shortcut->setEnabled(m_model.get(each.container).visible);
     }
 }
 

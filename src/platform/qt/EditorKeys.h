@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The keyboard of the appointment editor, as users expect of a dialog-like panel: Escape cancels,
-// Ctrl+Enter and Ctrl+S save. Enter alone stays a line break in the note and the mouse works as
-// before. The keys are live only while the editor panel is shown, so they take no key from the
-// rest of the window.
+// The keys the design table gives its controls (the appointment editor's: Escape cancels, Ctrl+Enter
+// and Ctrl+S save). A key is live only while the panel that holds its control is shown, so it takes
+// no key from the rest of the window, and it presses the control only when a click could.
 
 #include "platform/ControlModel.h"
 #include "platform/Events.h"
@@ -12,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <set>
 #include <vector>
 
 class QShortcut;
@@ -31,9 +31,14 @@ public:
 private:
     void follow();
 
+    struct Shortcut {
+        QPointer<QShortcut> shortcut; // owned by the window
+        ControlId container;          // the panel whose visibility it follows
+    };
+
     ControlModel& m_model;
-    ControlId m_panel;
-    std::vector<QPointer<QShortcut>> m_shortcuts; // owned by the window
+    std::vector<Shortcut> m_shortcuts;
+    std::set<ControlId> m_containers;
     int m_subscription = 0;
 };
 
