@@ -61,18 +61,21 @@ ino_t inodeOf(const std::string& path) {
 }
 
 // Many notes as one change of the real file: one replace, or none when a name cannot be stored.
-TEST(WritePrivateKeys, AllInOneReplaceOrNothing) {
+TEST(WritePrivateAll, AllInOneReplaceOrNothing) {
     TempDir dir;
     IniProfileService profile(dir.str());
     const std::string file = dir.write("Orbe.INI", "[Rendez Vous]\n19960307=1/Old\n");
-    ASSERT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}, {"19960308", "3/Added"}}, "Orbe.INI"));
+    const ProfileEntry two[] = {{"Rendez Vous", "19960307", "2/New"}, {"Rendez Vous", "19960308", "3/Added"}};
+    ASSERT_TRUE(profile.writePrivateAll(two, "Orbe.INI"));
     EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
     EXPECT_EQ(profile.readPrivate("Rendez Vous", "19960308", "", 255, "Orbe.INI"), "3/Added");
 
     const ino_t before = inodeOf(file);
-    EXPECT_FALSE(profile.writePrivateKeys("Rendez Vous", {{"19960309", "1/fine"}, {"bad=key", "x"}}, "Orbe.INI"));
+    const ProfileEntry oneBadName[] = {{"Rendez Vous", "19960309", "1/fine"}, {"Rendez Vous", "bad=key", "x"}};
+    EXPECT_FALSE(profile.writePrivateAll(oneBadName, "Orbe.INI"));
     EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
-    EXPECT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}}, "Orbe.INI"));
+    const ProfileEntry unchanged[] = {{"Rendez Vous", "19960307", "2/New"}};
+    EXPECT_TRUE(profile.writePrivateAll(unchanged, "Orbe.INI"));
     EXPECT_EQ(inodeOf(file), before) << "an unchanged file is not replaced";
 }
 

@@ -378,16 +378,6 @@ bool IniProfileService::writePrivateAll(std::span<const ProfileEntry> entries, c
     return write(entries, file);
 }
 
-bool IniProfileService::writePrivateKeys(std::string_view section,
-                                         const std::vector<std::pair<std::string, std::string>>& values,
-                                         const std::string& file) {
-    std::vector<ProfileEntry> entries;
-    entries.reserve(values.size());
-    for (const auto& [key, value] : values)
-        entries.push_back({section, key, value});
-    return write(entries, file);
-}
-
 std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
     std::shared_ptr<const IniFile> parsed;
     struct stat st {};

@@ -51,8 +51,6 @@ public:
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
     bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) override;
-    bool writePrivateKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
-                          const std::string& file) override;
     std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
     WriteFailure lastWriteFailure() const override { return m_failure; }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
