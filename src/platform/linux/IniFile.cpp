@@ -3,6 +3,7 @@
 
 #include "core/Ascii.h"
 #include "core/Utf8.h"
+#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,6 +135,7 @@ void IniFile::parse() {
     // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
     m_keys.reserve(size / 48);
     hashes.reserve(size / 48);
+    preferHugePages(m_keys.data(), m_keys.capacity() * sizeof(Key));
 
     while (pos < size) {
         if (nextLf < pos)
@@ -231,10 +233,16 @@ void IniFile::indexKeys(const std::vector<std::uint32_t>& hashes) {
         m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(counts[r]));
         dealt[r + 1] = dealt[r] + counts[r];
     }
-    std::vector<std::uint64_t> byRegion(hashes.size());
+    std::vector<std::uint64_t> byRegion;
+    byRegion.reserve(hashes.size());
+    preferHugePages(byRegion.data(), hashes.size() * sizeof(std::uint64_t));
+    byRegion.resize(hashes.size());
     for (std::size_t i = 0; i < hashes.size(); ++i)
         byRegion[dealt[regionOf(hashes[i])]++] = slotFor(hashes[i], i);
 
+    m_keySlots.clear();
+    m_keySlots.reserve(m_regionStart[regions]);
+    preferHugePages(m_keySlots.data(), m_regionStart[regions] * sizeof(std::uint64_t));
     m_keySlots.assign(m_regionStart[regions], 0);
     for (std::uint64_t placed : byRegion) { // still in file order within each region
         const std::uint32_t hash = hashOfSlot(placed);

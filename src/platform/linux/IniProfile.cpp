@@ -2,6 +2,7 @@
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
+#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,7 +105,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool readAll(int fd, std::string& out, std::size_t expected) {
-    out.resize(expected);
+    // One byte of room past the size the stat gave lets the read that finds the end land in place;
+    // without it a full buffer would grow, and so copy the whole file, only to learn it had ended.
+    out.reserve(expected + 1);
+    preferHugePages(out.data(), expected + 1);
+    out.resize(expected + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == out.size())
