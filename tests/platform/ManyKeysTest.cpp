@@ -54,6 +54,31 @@ TEST(IniFileWithValues, GivesWhatOneKeyAtATimeGives) {
             << c.name;
 }
 
+// A file as large as years of notes is indexed on several threads: the same rules must hold there.
+// Its keys fill many regions of the index, with a repeat of each name later on, a later section of
+// the same name, and one Windows-1252 byte at the very end, past where any thread splits the work.
+TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFilesOnEveryThread) {
+    constexpr int Keys = 300'000;
+    std::string bytes = "[Rendez Vous]\n";
+    for (int i = 0; i < Keys; ++i)
+        bytes += "k" + std::to_string(i) + "=first " + std::to_string(i) + ", a note of some length\n";
+    for (int i = 0; i < Keys; i += 7)
+        bytes += "K" + std::to_string(i) + "=repeat\n";
+    bytes += "[rendez vous]\nlater=ignored\n[Other]\nk0=other\ncaf\xE9=\xE9\n";
+    const IniFile file(bytes);
+
+    EXPECT_EQ(file.encoding(), IniFile::Encoding::Windows1252);
+    for (int i : {0, 1, 7, 4096, 149'999, Keys - 1})
+        EXPECT_EQ(file.value("RENDEZ VOUS", "k" + std::to_string(i)),
+                  "first " + std::to_string(i) + ", a note of some length")
+            << i;
+    EXPECT_EQ(file.value("Rendez Vous", "later"), std::nullopt);
+    EXPECT_EQ(file.value("Other", "k0"), "other");
+    EXPECT_EQ(file.value("Other", "caf\xC3\xA9"), std::nullopt) << "names are matched as stored";
+    EXPECT_EQ(file.value("Other", "caf\xE9"), "\xC3\xA9");
+    EXPECT_EQ(file.keyNames("Rendez Vous").size(), std::size_t{Keys});
+}
+
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
