@@ -5,14 +5,15 @@
 #include "platform/IniProfile.h"
 #include "platform/LinuxSystemInfo.h"
 #include "platform/qt/BitmapFile.h"
-#include "platform/qt/EditorKeys.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPictureLoader.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/qt/WindowKeys.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
-    qt::EditorKeys editorKeys(host.window(), window.model, sink);
+    qt::WindowKeys keys(host.window(), window.model, sink, WindowShortcuts());
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 

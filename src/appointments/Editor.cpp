@@ -2,6 +2,8 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
+#include "calendar/DrawCal.h"
 #include "platform/Utf8.h"
 
 namespace dayscape {
@@ -20,9 +22,27 @@ void disableBehindEditor(ControlModel& model) {
     model("GB3D_bar").setEnabled(false);
 }
 
+// A check mark and the on value mark the chosen swatch beside its inset bevel, which alone is hard
+// to see on the black panel and tells a screen reader nothing.
+constexpr const char* ChosenMark = "\u2713";
+
+void markSwatch(ControlModel& model, int colour, bool chosen) {
+    model("PC3D_color", colour)
+        .setBevel(chosen ? Bevel::Inset : Bevel::Raised)
+        .setValue(chosen ? -1 : 0)
+        .setCaption(chosen ? ChosenMark : "");
+}
+
 void raiseAllSwatches(ControlModel& model) {
     for (int c = 0; c < ColourCount; ++c)
-        model("PC3D_color", c).setBevel(Bevel::Raised);
+        markSwatch(model, c, false);
+}
+
+// The edited day, as the note field's name says it and as the grid's keyboard takes it.
+Date editedDay(const MainState& s) {
+    if (s.ViewMode == MODE_WEEKLY)
+        return {s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol};
+    return {s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol};
 }
 
 void hideMarker(ControlModel& model) {
@@ -50,7 +70,9 @@ void loadNote(ViewContext& view, const std::string& entry) {
 
 void finishOpening(ViewContext& view) {
     ControlModel& model = view.model;
-    model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Inset);
+    markSwatch(model, view.state.RvColorIndex, true);
+    const Date day = editedDay(view.state);
+    model("T_rv").setAccessibleName(NoteFieldName(view.state.LanguageCode, day.year, day.month, day.day));
     const Control& backdrop = model.get("Image1");
     model("T_rv").setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
     // The picture panel lies over the editor, so it has to go for the editor to be seen.
@@ -74,6 +96,15 @@ void finishClosing(ControlModel& model) {
 }
 
 bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
+
+// The keyboard goes back to the day that was edited, where the user left it.
+void giveBackKeyboard(ViewContext& view) {
+    const MainState& s = view.state;
+    if (s.ViewMode == MODE_MONTHLY && s.KeyDay > 0)
+        view.model("PC3D_number", s.FirstDayCol + s.KeyDay - 1).focus();
+    else if (s.ViewMode == MODE_WEEKLY && s.KeyRow >= 0)
+        view.model("PC3D_hRV", s.KeyRow).focus();
+}
 
 } // namespace
 
@@ -114,6 +145,11 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     if (s.SelectedCell != -1)
         model("PC3D_number", s.SelectedCell).setVisible(true);
     s.SelectedCell = cell;
+    // The day clicked takes the keyboard, so it is there again when the editor closes.
+    s.KeyYear = s.ShownYear;
+    s.KeyMonth = s.ShownMonth;
+    s.KeyDay = cell + 1 - s.FirstDayCol;
+    PlaceKeyboard(view);
     ControlRef number = model("PC3D_number", cell);
     number.setVisible(false);
     // The day number over its ring, where the hidden cell was.
@@ -129,6 +165,8 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     MainState& s = view.state;
     raiseAllSwatches(view.model);
     s.SelectedWeekCol = row;
+    s.KeyRow = row;
+    PlaceKeyboard(view);
     const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
     loadNote(view, entry);
     finishOpening(view);
@@ -137,9 +175,9 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
 void ChooseNoteColour(ViewContext& view, int colour) {
     if (colour < 0 || colour >= ColourCount)
         return;
-    view.model("PC3D_color", view.state.RvColorIndex).setBevel(Bevel::Raised);
+    markSwatch(view.model, view.state.RvColorIndex, false);
     view.state.RvColorIndex = colour;
-    view.model("PC3D_color", colour).setBevel(Bevel::Inset);
+    markSwatch(view.model, colour, true);
 }
 
 void SaveNote(ViewContext& view) {
@@ -156,15 +194,22 @@ void SaveNote(ViewContext& view) {
         view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
         hideMarker(model);
-        model("PC3D_number", s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        const Date day = editedDay(s);
+        ControlRef cell = model("PC3D_number", s.SelectedCell);
+        cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
         s.SelectedCell = -1;
     } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
-        model("PC3D_hRV", s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        const Date day = editedDay(s);
+        ControlRef row = model("PC3D_hRV", s.SelectedWeekCol);
+        row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
         view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
     finishClosing(model);
+    giveBackKeyboard(view);
 }
 
 void CancelNote(ViewContext& view) {
@@ -178,6 +223,7 @@ void CancelNote(ViewContext& view) {
         model("PC3D_number", s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
     finishClosing(model);
+    giveBackKeyboard(view);
 }
 
 void LimitNoteText(ViewContext& view) {

@@ -37,6 +37,16 @@ void setTextColour(ControlRef control, Colour colour) {
         control.setTextColour(colour);
 }
 
+void setTabStop(ControlRef control, bool tabStop) {
+    if (control->tabStop != tabStop)
+        control.setTabStop(tabStop);
+}
+
+void setAccessibleName(ControlRef control, std::string name) {
+    if (control->accessibleName != name)
+        control.setAccessibleName(std::move(name));
+}
+
 void showOnlyFrame(ControlModel& model, std::string_view frame) {
     for (std::string_view name : {"GB3D_cal", "GB3D_hebdo", "GB3D_year"})
         setVisible(model(name), name == frame);
@@ -65,6 +75,14 @@ void DrawCal(ViewContext& view, int month, int year) {
         views::DrawWeekly(view, month, today);
     else if (mode == MODE_YEARLY)
         views::DrawYearly(view, year, today);
+}
+
+void PlaceKeyboard(ViewContext& view) {
+    MainState& state = view.state;
+    if (state.ViewMode == MODE_MONTHLY)
+        views::PlaceMonthlyKeyboard(view.model, state, state.ShownMonth, state.ShownYear);
+    else if (state.ViewMode == MODE_WEEKLY)
+        views::PlaceWeeklyKeyboard(view.model, state);
 }
 
 void ClearCal(ViewContext& view) {

@@ -1,4 +1,5 @@
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 
@@ -10,11 +11,23 @@ constexpr int CellCount = 42;
 
 } // namespace
 
+void PlaceMonthlyKeyboard(ControlModel& model, MainState& state, int month, int year) {
+    if (state.KeyYear != year || state.KeyMonth != month || !DayExists(year, month, state.KeyDay)) {
+        state.KeyYear = year;
+        state.KeyMonth = month;
+        state.KeyDay = state.TodayYear == year && state.TodayMonth == month ? state.TodayDay : 1;
+    }
+    const int keyCell = state.FirstDayCol + state.KeyDay - 1;
+    for (int k = 0; k < CellCount; ++k)
+        setTabStop(model("PC3D_number", k), k == keyCell);
+}
+
 void DrawMonthly(ViewContext& view, int month, int year) {
     ControlModel& model = view.model;
     MainState& state = view.state;
     showOnlyFrame(model, "GB3D_cal");
     setCaption(model("PC3D_month"), GetMonth(state.LanguageCode, month, 10));
+    setAccessibleName(model("PC3D_month"), MonthText(state.LanguageCode, year, month));
     setCaption(model("PC3D_NumMonth"), numberText(month));
     const int headerLength = state.LanguageCode == LANG_SPANISH ? 2 : 3;
     for (int k = 1; k <= 7; ++k)
@@ -32,9 +45,14 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     // month lacks: their cells take the colour but stay hidden, and RvColorIndex ends with day 31.
     for (int d = 1; d <= 31; ++d) {
         const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
-        state.RvColorIndex = entry.empty() ? 0 : ParseAppointment(entry).colourIndex;
-        setBackColour(model("PC3D_number", state.FirstDayCol + d - 1), GetColor(state.RvColorIndex));
+        const AppointmentEntry parsed = entry.empty() ? AppointmentEntry{} : ParseAppointment(entry);
+        state.RvColorIndex = entry.empty() ? 0 : parsed.colourIndex;
+        ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
+        setBackColour(cell, GetColor(state.RvColorIndex));
+        if (DayExists(year, month, d))
+            DescribeDay(cell, state.LanguageCode, year, month, d, parsed.note);
     }
+    PlaceMonthlyKeyboard(model, state, month, year);
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
         setTextColour(model("PC3D_number", state.FirstDayCol + state.TodayDay - 1), colours::Today);

@@ -1,4 +1,5 @@
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 
@@ -10,7 +11,10 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
     showOnlyFrame(model, "GB3D_hebdo");
     setCaption(model("PC3D_hMonth"), GetMonth(state.LanguageCode, month, 10));
     setCaption(model("PC3D_hNumMonth"), numberText(month));
-    setCaption(model("PC3D_NumWeek"), std::to_string(WeekNumber(today.year, today.month, today.day)));
+    setAccessibleName(model("PC3D_hMonth"), MonthText(state.LanguageCode, state.ShownYear, month));
+    const int week = WeekNumber(today.year, today.month, today.day);
+    setCaption(model("PC3D_NumWeek"), std::to_string(week));
+    setAccessibleName(model("PC3D_NumWeek"), WeekText(state.LanguageCode, week));
     for (int k = 1; k <= 7; ++k)
         setCaption(model("PC3D_hDay", k), GetDay(state.LanguageCode, k, 10));
 
@@ -36,11 +40,21 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
             const AppointmentEntry parsed = ParseAppointment(entry);
             setBackColour(note, entry.empty() ? colours::LightGrey : GetColor(parsed.colourIndex));
             setCaption(note, parsed.note);
+            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d, parsed.note);
         }
         setVisible(name, shown);
         setVisible(number, shown);
         setVisible(note, shown);
     }
+    PlaceWeeklyKeyboard(model, state);
+}
+
+void PlaceWeeklyKeyboard(ControlModel& model, MainState& state) {
+    const int lastRow = state.KeyRow;
+    if (lastRow < 0 || lastRow > 6 || !model.get("PC3D_hRV", lastRow).visible)
+        state.KeyRow = state.FirstDayCol;
+    for (int row = 0; row < 7; ++row)
+        setTabStop(model("PC3D_hRV", row), row == state.KeyRow);
 }
 
 } // namespace dayscape::views

@@ -1,4 +1,5 @@
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 
@@ -49,6 +50,7 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
 void DrawYearly(ViewContext& view, int year, Date today) {
     showOnlyFrame(view.model, "GB3D_year");
     ControlRef picture = view.model("P_year");
+    setAccessibleName(picture, YearText(view.state.LanguageCode, year));
     // Every repaint draws without clearing first: the drawing is replaced only when it changes, so
     // it never grows and an unchanged repaint sends no change notice.
     std::vector<TextItem> items = YearlyDrawing(view.state.LanguageCode, year, today);

@@ -1,5 +1,6 @@
 #include "calendar/DrawCal.h"
 #include "calendar/Names.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -72,10 +73,13 @@ void I_nextYear_Click(MainWindow& window) {
 void SV_month_Change(MainWindow& window) {
     const int month = window.model.get("SV_month").value;
     window.model("T_month").setCaption(GetMonth(window.state.LanguageCode, month, 10));
+    window.model("SV_month").setAccessibleName(MonthBarName(window.state.LanguageCode, month));
 }
 
 void SV_year_Change(MainWindow& window) {
-    window.model("T_year").setCaption(std::to_string(window.model.get("SV_year").value));
+    const int year = window.model.get("SV_year").value;
+    window.model("T_year").setCaption(std::to_string(year));
+    window.model("SV_year").setAccessibleName(YearBarName(window.state.LanguageCode, year));
 }
 
 void ShowMonthlyArrows(ControlModel& model, int month, int year) {

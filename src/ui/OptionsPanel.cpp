@@ -1,5 +1,6 @@
 #include "calendar/DrawCal.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
 
@@ -37,9 +38,18 @@ void enableBehindPanel(ControlModel& model, bool enabled) {
     model("GB3D_hebdo").setEnabled(enabled);
 }
 
-void closePanel(ControlModel& model) {
+void closePanel(MainWindow& window) {
+    ControlModel& model = window.model;
     model("GB3D_options").setVisible(false);
     enableBehindPanel(model, true);
+    // The keyboard goes back where it was when the panel opened: the calendar (on its day, in the
+    // view now on display) or the control that opened the panel.
+    const ControlId before = window.state.FocusBeforeOptions;
+    if (before >= 0) {
+        model.at(before).focus();
+        if (CalendarHasKeyboard(window))
+            GiveCalendarTheKeyboard(window);
+    }
 }
 
 void takeOverPeriod(MainWindow& window, int month, int year) {
@@ -67,6 +77,7 @@ void B_opt_Click(MainWindow& window) {
     MainState& s = window.state;
     ControlModel& model = window.model;
     s.ModeBeforeOptions = s.ViewMode;
+    s.FocusBeforeOptions = model.focused();
     selectModeButton(model, s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2);
     // The text panels show the values even when a scroll bar already held them.
     model("SV_month").setValue(s.ShownMonth);
@@ -76,6 +87,7 @@ void B_opt_Click(MainWindow& window) {
     model("Ch3D_WallPaper").setValue(s.UsingWallPaper == -1 ? On : Off);
     model("GB3D_options").setVisible(true);
     enableBehindPanel(model, false);
+    model("RB3D_mode", s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2).focus();
 }
 
 void B_ok_options_Click(MainWindow& window) {
@@ -92,9 +104,9 @@ void B_ok_options_Click(MainWindow& window) {
         ClearCal(view);
         DrawCal(view, s.ShownMonth, s.ShownYear);
     }
-    closePanel(model);
+    closePanel(window);
 }
 
-void B_esc_options_Click(MainWindow& window) { closePanel(window.model); }
+void B_esc_options_Click(MainWindow& window) { closePanel(window); }
 
 } // namespace dayscape

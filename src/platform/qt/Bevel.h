@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPen>
 #include <QRect>
 
 namespace dayscape::qt {
@@ -25,6 +26,18 @@ inline void drawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
     painter.setPen(bottomRight);
     painter.drawLine(l, b, r, b);
     painter.drawLine(r, t, r, b);
+}
+
+// The keyboard's place: a two-pixel black frame inside the bevel, seen on every cell colour and on
+// the grey of the yearly picture.
+inline void drawFocusMark(QPainter& painter, const QRect& rect) {
+    if (rect.width() < 6 || rect.height() < 6)
+        return;
+    painter.save();
+    painter.setPen(QPen(QColor(0, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(2, 2, -2, -2));
+    painter.restore();
 }
 
 } // namespace dayscape::qt

@@ -466,6 +466,9 @@ void ControlBinding::sync(ControlId id, Property property) {
         if (m_model.focused() == id && !w->hasFocus())
             w->setFocus(Qt::OtherFocusReason);
         break;
+    case Property::ToolTip:
+    case Property::AccessibleName:
+    case Property::TabStop: break; // ControlAccessibility and ControlInput follow these
     }
 }
 

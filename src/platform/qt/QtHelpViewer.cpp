@@ -1,5 +1,7 @@
 #include "platform/qt/QtHelpViewer.h"
 
+#include "platform/qt/DesignedPalette.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -11,6 +13,9 @@ QtHelpViewer::~QtHelpViewer() { delete m_window.data(); }
 void QtHelpViewer::show(const std::string& helpFile) {
     if (!m_window) {
         m_window = new QTextBrowser;
+        // The pages are written black and navy on white; a dark theme's grey would take their
+        // contrast away.
+        m_window->setPalette(readingPalette());
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setOpenExternalLinks(true);
         m_window->resize(560, 480);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindowHost.h"
 
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/DesignedPalette.h"
 #include "platform/qt/PictureSource.h"
 #include "platform/qt/QtConvert.h"
 
@@ -9,6 +10,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 
 namespace dayscape::qt {
@@ -33,12 +35,15 @@ QtWindowHost::QtWindowHost() : m_form(std::make_unique<FormWidget>()) {
     // A fixed single border with a minimise button and no maximise button.
     m_form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    useDesignedPalette(*m_form);
 }
 
 QtWindowHost::~QtWindowHost() { unbind(); }
 
 void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures) {
     m_binding = std::make_unique<ControlBinding>(model, sink, *m_form, pictures);
+    m_input = std::make_unique<ControlInput>(*m_binding, sink);
+    m_accessibility = std::make_unique<ControlAccessibility>(*m_binding);
     const std::string& picture = model.get(0).picture;
     m_form->setWindowIcon(iconOf(picture.empty() ? "asset:icon_app" : picture));
     ControlBinding* binding = m_binding.get();
@@ -55,6 +60,8 @@ void QtWindowHost::unbind() {
     m_form->onPaint = nullptr;
     m_form->onHelp = nullptr;
     m_form->onClose = nullptr;
+    m_accessibility.reset();
+    m_input.reset();
     m_binding.reset();
 }
 
@@ -62,7 +69,15 @@ QImage QtWindowHost::renderClientArea() {
     QImage image(m_form->size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     image.fill(m_form->palette().color(QPalette::Window));
+    // The keyboard's mark belongs to the window on the screen, not to its picture.
+    QPointer<QWidget> focused = m_form->focusWidget();
+    if (focused && focused->hasFocus())
+        focused->clearFocus();
+    else
+        focused = nullptr;
     m_form->render(&image, QPoint(), QRegion(m_form->rect()));
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
     return image;
 }
 

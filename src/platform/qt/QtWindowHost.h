@@ -5,7 +5,9 @@
 #include "core/ControlModel.h"
 #include "core/Events.h"
 #include "platform/WindowHost.h"
+#include "platform/qt/ControlAccessibility.h"
 #include "platform/qt/ControlBinding.h"
+#include "platform/qt/ControlInput.h"
 #include "platform/qt/FormWidget.h"
 
 #include <QImage>
@@ -42,6 +44,8 @@ public:
 private:
     std::unique_ptr<FormWidget> m_form;
     std::unique_ptr<ControlBinding> m_binding;
+    std::unique_ptr<ControlInput> m_input;
+    std::unique_ptr<ControlAccessibility> m_accessibility;
 };
 
 } // namespace dayscape::qt
