@@ -24,7 +24,7 @@ void disableBehindEditor(ControlModel& model) {
 
 // A check mark and the on value mark the chosen swatch beside its inset bevel, which alone is hard
 // to see on the black panel and tells a screen reader nothing.
-constexpr const char* ChosenMark = "\u2713";
+constexpr const char* ChosenMark = "\u2714";
 
 void markSwatch(ControlModel& model, int colour, bool chosen) {
     model("PC3D_color", colour)

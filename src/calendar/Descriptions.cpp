@@ -38,7 +38,9 @@ std::string YearText(int languageCode, int year) {
 }
 
 std::string NoteFieldName(int languageCode, int year, int month, int day) {
-    const char* words = languageCode == LANG_FRENCH ? "Note du " : languageCode == LANG_SPANISH ? "Nota del " : "Note for ";
+    const char* words = languageCode == LANG_FRENCH    ? "Note du "
+                        : languageCode == LANG_SPANISH ? "Nota del "
+                                                       : "Note for ";
     return words + DateText(languageCode, year, month, day);
 }
 

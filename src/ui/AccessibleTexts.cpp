@@ -25,24 +25,33 @@ struct FixedText {
 
 // Keys are named as the keyboards of each language label them.
 constexpr std::array<FixedText, 21> FixedTexts{{
-    {"B_opt", -1, {"Options", "Options", "Opciones"},
-     {"Options (Ctrl+O)", "Options (Ctrl+O)", "Opciones (Ctrl+O)"}},
-    {"B_about", -1, {"About Dayscape", "À propos de Dayscape", "Acerca de Dayscape"},
+    {"B_opt", -1, {"Options", "Options", "Opciones"}, {"Options (Ctrl+O)", "Options (Ctrl+O)", "Opciones (Ctrl+O)"}},
+    {"B_about",
+     -1,
+     {"About Dayscape", "À propos de Dayscape", "Acerca de Dayscape"},
      {"About Dayscape (Ctrl+I)", "À propos de Dayscape (Ctrl+I)", "Acerca de Dayscape (Ctrl+I)"}},
     {"B_quit", -1, {"Quit", "Quitter", "Salir"}, {"Quit (Ctrl+Q)", "Quitter (Ctrl+Q)", "Salir (Ctrl+Q)"}},
-    {"I_back", -1, {"Previous month", "Mois précédent", "Mes anterior"},
+    {"I_back",
+     -1,
+     {"Previous month", "Mois précédent", "Mes anterior"},
      {"Previous month (Page Up)", "Mois précédent (Page préc.)", "Mes anterior (Re Pág)"}},
-    {"I_next", -1, {"Next month", "Mois suivant", "Mes siguiente"},
+    {"I_next",
+     -1,
+     {"Next month", "Mois suivant", "Mes siguiente"},
      {"Next month (Page Down)", "Mois suivant (Page suiv.)", "Mes siguiente (Av Pág)"}},
-    {"I_backYear", -1, {"Previous year", "Année précédente", "Año anterior"},
+    {"I_backYear",
+     -1,
+     {"Previous year", "Année précédente", "Año anterior"},
      {"Previous year (Page Up)", "Année précédente (Page préc.)", "Año anterior (Re Pág)"}},
-    {"I_nextYear", -1, {"Next year", "Année suivante", "Año siguiente"},
+    {"I_nextYear",
+     -1,
+     {"Next year", "Année suivante", "Año siguiente"},
      {"Next year (Page Down)", "Année suivante (Page suiv.)", "Año siguiente (Av Pág)"}},
-    {"B_ok_options", -1, {"Confirm", "Valider", "Aceptar"},
-     {"Confirm (Enter)", "Valider (Entrée)", "Aceptar (Intro)"}},
-    {"B_esc_options", -1, {"Cancel", "Annuler", "Cancelar"},
-     {"Cancel (Escape)", "Annuler (Échap)", "Cancelar (Esc)"}},
-    {"B_ok", -1, {"Save the note", "Enregistrer la note", "Guardar la nota"},
+    {"B_ok_options", -1, {"Confirm", "Valider", "Aceptar"}, {"Confirm (Enter)", "Valider (Entrée)", "Aceptar (Intro)"}},
+    {"B_esc_options", -1, {"Cancel", "Annuler", "Cancelar"}, {"Cancel (Escape)", "Annuler (Échap)", "Cancelar (Esc)"}},
+    {"B_ok",
+     -1,
+     {"Save the note", "Enregistrer la note", "Guardar la nota"},
      {"Save the note (Ctrl+Enter)", "Enregistrer la note (Ctrl+Entrée)", "Guardar la nota (Ctrl+Intro)"}},
     {"B_esc", -1, {"Cancel", "Annuler", "Cancelar"}, {"Cancel (Escape)", "Annuler (Échap)", "Cancelar (Esc)"}},
     {"PC3D_color", 0, {"Grey", "Gris", "Gris"}, {"Grey (Alt+1)", "Gris (Alt+1)", "Gris (Alt+1)"}},
@@ -58,9 +67,7 @@ constexpr std::array<FixedText, 21> FixedTexts{{
     {"GB3D_rv", -1, {"Note", "Note", "Nota"}, {}},
 }};
 
-std::string withName(std::string_view label, const std::string& value) {
-    return std::string(label) + value;
-}
+std::string withName(std::string_view label, const std::string& value) { return std::string(label) + value; }
 
 } // namespace
 

@@ -231,7 +231,7 @@ void PC3D_color_KeyDown(MainWindow& window, int index, KeyChord chord) {
         return;
     }
     // The swatches are one group of choices: the arrows pick the neighbour, as in a group of options.
-    const int direction = plain(chord, Key::Left) || plain(chord, Key::Up)     ? -1
+    const int direction = plain(chord, Key::Left) || plain(chord, Key::Up)      ? -1
                           : plain(chord, Key::Right) || plain(chord, Key::Down) ? 1
                                                                                 : 0;
     const int next = index + direction;
@@ -245,8 +245,8 @@ void GB3D_cal_Wheel(MainWindow& window, int steps) {
     if (steps == 0 || !reacts(window, "GB3D_cal") || window.state.ViewMode != MODE_MONTHLY)
         return;
     const MainState& s = window.state;
-    const int total = std::clamp(s.ShownYear * 12 + (s.ShownMonth - 1) + steps, FirstDay.year * 12,
-                                 LastDay.year * 12 + 11);
+    const int total =
+        std::clamp(s.ShownYear * 12 + (s.ShownMonth - 1) + steps, FirstDay.year * 12, LastDay.year * 12 + 11);
     if (total == s.ShownYear * 12 + (s.ShownMonth - 1))
         return;
     showMonth(window, total % 12 + 1, total / 12);

@@ -87,7 +87,8 @@ void B_opt_Click(MainWindow& window) {
     model("Ch3D_WallPaper").setValue(s.UsingWallPaper == -1 ? On : Off);
     model("GB3D_options").setVisible(true);
     enableBehindPanel(model, false);
-    model("RB3D_mode", s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2).focus();
+    // The keyboard starts where the panel's order starts: the month bar.
+    model("SV_month").focus();
 }
 
 void B_ok_options_Click(MainWindow& window) {

@@ -2,8 +2,8 @@
 
 #include "platform/qt/ControlBinding.h"
 #include "platform/qt/WindowKeys.h"
-#include "ui/Keyboard.h"
 #include "support/WindowFixture.h"
+#include "ui/Keyboard.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

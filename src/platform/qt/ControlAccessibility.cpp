@@ -5,10 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QTextDocument>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <optional>

@@ -8,14 +8,14 @@ namespace dayscape::qt {
 namespace {
 
 constexpr std::array<std::pair<Key, Qt::Key>, 23> Keys{{
-    {Key::Left, Qt::Key_Left},     {Key::Right, Qt::Key_Right},   {Key::Up, Qt::Key_Up},
-    {Key::Down, Qt::Key_Down},     {Key::PageUp, Qt::Key_PageUp}, {Key::PageDown, Qt::Key_PageDown},
-    {Key::Home, Qt::Key_Home},     {Key::End, Qt::Key_End},       {Key::Enter, Qt::Key_Return},
-    {Key::Enter, Qt::Key_Enter},   {Key::Space, Qt::Key_Space},   {Key::Escape, Qt::Key_Escape},
-    {Key::F1, Qt::Key_F1},         {Key::Digit1, Qt::Key_1},      {Key::Digit2, Qt::Key_2},
-    {Key::Digit3, Qt::Key_3},      {Key::Digit4, Qt::Key_4},      {Key::Digit5, Qt::Key_5},
-    {Key::O, Qt::Key_O},           {Key::I, Qt::Key_I},           {Key::Q, Qt::Key_Q},
-    {Key::S, Qt::Key_S},           {Key::None, Qt::Key_unknown},
+    {Key::Left, Qt::Key_Left},   {Key::Right, Qt::Key_Right},   {Key::Up, Qt::Key_Up},
+    {Key::Down, Qt::Key_Down},   {Key::PageUp, Qt::Key_PageUp}, {Key::PageDown, Qt::Key_PageDown},
+    {Key::Home, Qt::Key_Home},   {Key::End, Qt::Key_End},       {Key::Enter, Qt::Key_Return},
+    {Key::Enter, Qt::Key_Enter}, {Key::Space, Qt::Key_Space},   {Key::Escape, Qt::Key_Escape},
+    {Key::F1, Qt::Key_F1},       {Key::Digit1, Qt::Key_1},      {Key::Digit2, Qt::Key_2},
+    {Key::Digit3, Qt::Key_3},    {Key::Digit4, Qt::Key_4},      {Key::Digit5, Qt::Key_5},
+    {Key::O, Qt::Key_O},         {Key::I, Qt::Key_I},           {Key::Q, Qt::Key_Q},
+    {Key::S, Qt::Key_S},         {Key::None, Qt::Key_unknown},
 }};
 
 Qt::KeyboardModifiers qtModifiers(unsigned mods) {
