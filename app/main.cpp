@@ -1,9 +1,9 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
-#include "platform/Clock.h"
-#include "platform/Directories.h"
-#include "platform/IniProfile.h"
-#include "platform/LinuxSystemInfo.h"
+#include "platform/linux/Directories.h"
+#include "platform/linux/IniProfile.h"
+#include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"

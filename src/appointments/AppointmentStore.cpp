@@ -41,6 +41,13 @@ std::string AppointmentStore::ReadAppointment(int year, int month, int day) cons
                                  m_state.settingsFile());
 }
 
+std::optional<AppointmentEntry> AppointmentStore::ReadNote(int year, int month, int day) const {
+    const std::string entry = ReadAppointment(year, month, day);
+    if (entry.empty())
+        return std::nullopt;
+    return ParseAppointment(entry);
+}
+
 bool AppointmentStore::WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note) {
     std::string value = std::to_string(colourIndex);
     if (NoteNeedsEscape(note)) {

@@ -2,6 +2,7 @@
 // One note per day in the "Rendez Vous" section of the settings file: key YYYYMMDD, value
 // colour digit + "/" + note text.
 
+#include "calendar/NoteReader.h"
 #include "core/MainState.h"
 #include "platform/Profile.h"
 
@@ -10,14 +11,9 @@
 
 namespace dayscape {
 
-// The colour index and note of an entry as every reader takes them apart.
-struct AppointmentEntry {
-    int colourIndex = 0; // digit value of the first character, 0 when it is not a digit
-    std::string note;    // from the third character on, unescaped when the separator marks it escaped
-};
 AppointmentEntry ParseAppointment(std::string_view entry);
 
-class AppointmentStore {
+class AppointmentStore final : public NoteReader {
 public:
     // The store reads SettingsDir from the state at each access, as it is known only after start-up.
     AppointmentStore(ProfileService& profile, const MainState& state) : m_profile(profile), m_state(state) {}
@@ -25,9 +21,13 @@ public:
     static std::string AppointmentKey(int year, int month, int day);
     // The entry text ("" when there is none), at most 254 characters.
     std::string ReadAppointment(int year, int month, int day) const;
+    std::optional<AppointmentEntry> ReadNote(int year, int month, int day) const override;
     // Writes colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line
     // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
+
+    AppointmentStore(const AppointmentStore&) = delete;
+    AppointmentStore& operator=(const AppointmentStore&) = delete;
 
 private:
     ProfileService& m_profile;

@@ -4,7 +4,8 @@
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
 #include "calendar/DrawCal.h"
-#include "platform/Utf8.h"
+#include "core/Types.h"
+#include "core/Utf8.h"
 
 namespace dayscape {
 
@@ -50,14 +51,14 @@ void hideMarker(ControlModel& model) {
     model("S_rounded").setVisible(false);
 }
 
-void loadNote(ViewContext& view, const std::string& entry) {
+void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
     ControlRef field = view.model("T_rv");
-    if (entry.empty()) {
+    if (!entry) {
         view.state.RvColorIndex = 0;
         field.setText("");
         return;
     }
-    const AppointmentEntry parsed = ParseAppointment(entry);
+    const AppointmentEntry& parsed = *entry;
     // A digit beyond the five colours comes only from a hand-edited file; it opens as no colour.
     view.state.RvColorIndex = parsed.colourIndex < ColourCount ? parsed.colourIndex : 0;
     // Reads are cut already, but an odd hand-made escape can grow when written again.
@@ -155,7 +156,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     // The day number over its ring, where the hidden cell was.
     model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
     model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -167,7 +168,8 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     s.SelectedWeekCol = row;
     s.KeyRow = row;
     PlaceKeyboard(view);
-    const std::string entry = view.store.ReadAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    const std::optional<AppointmentEntry> entry =
+        view.notes.ReadNote(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
     loadNote(view, entry);
     finishOpening(view);
 }
@@ -180,7 +182,7 @@ void ChooseNoteColour(ViewContext& view, int colour) {
     markSwatch(view.model, colour, true);
 }
 
-void SaveNote(ViewContext& view) {
+void SaveNote(ViewContext& view, AppointmentStore& store) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     // A save key pressed while the panel is closed has nothing to save.
@@ -191,7 +193,7 @@ void SaveNote(ViewContext& view) {
     const std::string note = FitNote(model.get("T_rv").text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
         hideMarker(model);
         const Date day = editedDay(s);
@@ -204,7 +206,7 @@ void SaveNote(ViewContext& view) {
         ControlRef row = model("PC3D_hRV", s.SelectedWeekCol);
         row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
-        view.store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
                                     s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }

@@ -3,6 +3,7 @@
 // the monthly grid or of the weekly list. While it is open the button bar and the two clickable
 // views are disabled; save writes the entry and repaints only the edited day, cancel writes nothing.
 
+#include "appointments/AppointmentStore.h"
 #include "calendar/ViewContext.h"
 
 #include <cstddef>
@@ -27,7 +28,7 @@ void OpenEditorFromWeekRow(ViewContext& view, int row);
 // Click on swatch PC3D_color(colour): the note's colour, written only on save.
 void ChooseNoteColour(ViewContext& view, int colour);
 // B_ok: writes the entry, repaints the edited cell or row and closes.
-void SaveNote(ViewContext& view);
+void SaveNote(ViewContext& view, AppointmentStore& store);
 // B_esc: closes without writing.
 void CancelNote(ViewContext& view);
 // The note field's text changed: cuts it to what the store gives back whole, so the text shown is

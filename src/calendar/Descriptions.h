@@ -1,7 +1,7 @@
 #pragma once
 // Dates and days as sentences in the user's language, for screen readers and tooltips.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Types.h"
 
 namespace dayscape::views {
 
@@ -44,13 +45,12 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     // The days are shown before any entry is read. Every one of the 31 days is read, also those the
     // month lacks: their cells take the colour but stay hidden, and RvColorIndex ends with day 31.
     for (int d = 1; d <= 31; ++d) {
-        const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
-        const AppointmentEntry parsed = entry.empty() ? AppointmentEntry{} : ParseAppointment(entry);
-        state.RvColorIndex = entry.empty() ? 0 : parsed.colourIndex;
+        const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
+        state.RvColorIndex = entry ? entry->colourIndex : 0;
         ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
         setBackColour(cell, GetColor(state.RvColorIndex));
         if (DayExists(year, month, d))
-            DescribeDay(cell, state.LanguageCode, year, month, d, parsed.note);
+            DescribeDay(cell, state.LanguageCode, year, month, d, entry ? entry->note : std::string());
     }
     PlaceMonthlyKeyboard(model, state, month, year);
 

@@ -1,7 +1,7 @@
 #include "calendar/Names.h"
 
 #include "core/Types.h"
-#include "platform/Utf8.h"
+#include "core/Utf8.h"
 
 #include <array>
 #include <string_view>

@@ -1,17 +1,17 @@
 #pragma once
-// What the views and the editor work on: the main window's controls and state, the store, the clock.
+// What the views and the editor work on: the main window's controls and state, the notes, the clock.
 
-#include "appointments/AppointmentStore.h"
-#include "core/ControlModel.h"
+#include "calendar/NoteReader.h"
 #include "core/MainState.h"
 #include "platform/Clock.h"
+#include "platform/ControlModel.h"
 
 namespace dayscape {
 
 struct ViewContext {
     ControlModel& model;
     MainState& state;
-    AppointmentStore& store;
+    const NoteReader& notes;
     const Clock& clock;
 };
 

@@ -2,8 +2,8 @@
 // The branches of DrawCal and ClearCal, one per view mode, and the small setters they share.
 
 #include "calendar/ViewContext.h"
-#include "core/ControlModel.h"
 #include "core/Types.h"
+#include "platform/ControlModel.h"
 
 #include <string>
 #include <string_view>

@@ -34,13 +34,12 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
         const bool shown = DayExists(state.ShownYear, state.ShownMonth, d);
         if (shown) {
             setCaption(number, std::to_string(d));
-            const std::string entry = view.store.ReadAppointment(state.ShownYear, state.ShownMonth, d);
+            const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
             // A row without an entry is blanked rather than left as it was: after midnight the row
             // may hold another day than at the last drawing.
-            const AppointmentEntry parsed = ParseAppointment(entry);
-            setBackColour(note, entry.empty() ? colours::LightGrey : GetColor(parsed.colourIndex));
-            setCaption(note, parsed.note);
-            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d, parsed.note);
+            setBackColour(note, entry ? GetColor(entry->colourIndex) : colours::LightGrey);
+            setCaption(note, entry ? entry->note : std::string());
+            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d, entry ? entry->note : std::string());
         }
         setVisible(name, shown);
         setVisible(number, shown);

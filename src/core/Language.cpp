@@ -1,8 +1,8 @@
 #include "core/Language.h"
 
+#include "core/Ascii.h"
 #include "core/Settings.h"
 #include "core/Types.h"
-#include "platform/Ascii.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 
+#include "core/Ascii.h"
 #include "core/Types.h"
-#include "platform/Ascii.h"
 
 #include <algorithm>
 #include <array>

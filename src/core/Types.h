@@ -1,38 +1,13 @@
 #pragma once
-// Small shared vocabulary: dates as plain integers, Windows colour values, the product's names.
+// Small shared vocabulary: the product's names, languages and view modes, beside the date and colour
+// values of the platform contract.
 
-#include <compare>
-#include <cstdint>
+#include "platform/Colour.h"
+#include "platform/Date.h"
+
 #include <string_view>
 
 namespace dayscape {
-
-// A calendar date as three plain integers; there is no date object at the interfaces.
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    auto operator<=>(const Date&) const = default;
-};
-
-// Windows colour value, laid out 0x00BBGGRR (red in the low byte).
-using Colour = std::uint32_t;
-
-namespace colours {
-inline constexpr Colour Black = 0x000000;
-inline constexpr Colour Red = 0x0000FF;
-inline constexpr Colour Green = 0x00FF00;
-inline constexpr Colour Blue = 0xFF0000;
-inline constexpr Colour Yellow = 0x00FFFF;
-inline constexpr Colour Cyan = 0xFFFF00;
-inline constexpr Colour Magenta = 0xFF00FF;
-inline constexpr Colour LightGrey = 0xC0C0C0;
-inline constexpr Colour Weekday = Blue;
-inline constexpr Colour Weekend = Red;
-inline constexpr Colour Today = Black;
-// Marks a control property that keeps the system default of its kind.
-inline constexpr Colour SystemDefault = 0xFFFFFFFF;
-} // namespace colours
 
 // Telephone country codes that pick a language; every other code means English.
 inline constexpr int LANG_FRENCH = 33;

@@ -1,6 +1,6 @@
 #include "desktop/Background.h"
 
-#include "platform/Ascii.h"
+#include "core/Ascii.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // The background picture chosen at random from the picture folder at each start.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 #include "platform/Pictures.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // Turns the main window into the desktop wallpaper: the window is rearranged to show the logo and the
 // calendar without controls, its client area is saved as Orbe.BMP and handed to the desktop.
 
-#include "core/ControlModel.h"
 #include "core/MainState.h"
+#include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/Profile.h"
 #include "platform/WindowHost.h"

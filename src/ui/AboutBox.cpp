@@ -1,3 +1,4 @@
+#include "core/Types.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"

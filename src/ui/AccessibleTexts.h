@@ -2,7 +2,7 @@
 // What the window says about its controls beyond their captions: the names and roles a screen
 // reader reads, and the tooltips, all in the user's language.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <string>
 #include <string_view>

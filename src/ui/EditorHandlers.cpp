@@ -21,7 +21,7 @@ void PC3D_color_Click(MainWindow& window, int index) {
 
 void B_ok_Click(MainWindow& window) {
     ViewContext view = window.view();
-    SaveNote(view);
+    SaveNote(view, window.store);
 }
 
 void B_esc_Click(MainWindow& window) {

@@ -4,7 +4,7 @@
 // shortcuts below; everything else stays with the toolkit (Tab, typing in the note, Space on a
 // button or an option).
 
-#include "core/Events.h"
+#include "platform/Events.h"
 
 #include <span>
 

@@ -4,17 +4,17 @@
 
 #include "appointments/AppointmentStore.h"
 #include "calendar/ViewContext.h"
-#include "core/ControlModel.h"
-#include "core/Events.h"
 #include "core/MainState.h"
 #include "platform/Clock.h"
+#include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
+#include "platform/DialogHost.h"
+#include "platform/Events.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
-#include "ui/DialogHost.h"
 
 #include <string>
 

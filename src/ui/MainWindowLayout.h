@@ -1,7 +1,7 @@
 #pragma once
 // The design tables of the main window FM_cal and of the about box F_about.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <span>
 

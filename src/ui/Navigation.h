@@ -1,7 +1,7 @@
 #pragma once
 // The arrow rule, re-established by the options panel when it switches view or period.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 namespace dayscape {
 

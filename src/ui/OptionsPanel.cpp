@@ -1,4 +1,5 @@
 #include "calendar/DrawCal.h"
+#include "core/Types.h"
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
 #include "ui/MainWindow.h"

@@ -1,6 +1,7 @@
 #include "calendar/DrawCal.h"
 #include "core/Language.h"
 #include "core/Settings.h"
+#include "core/Types.h"
 #include "desktop/Background.h"
 #include "ui/AccessibleTexts.h"
 #include "ui/Handlers.h"

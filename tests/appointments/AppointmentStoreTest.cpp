@@ -1,6 +1,7 @@
 #include "appointments/AppointmentStore.h"
-#include "platform/IniFile.h"
-#include "platform/IniProfile.h"
+#include "core/Types.h"
+#include "platform/linux/IniFile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

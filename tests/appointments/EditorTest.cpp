@@ -1,6 +1,6 @@
 #include "appointments/Editor.h"
-#include "platform/IniProfile.h"
-#include "platform/Utf8.h"
+#include "core/Utf8.h"
+#include "platform/linux/IniProfile.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // redraw's 31 reads, and one saved note.
 
 #include "bench/BenchSupport.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <benchmark/benchmark.h>

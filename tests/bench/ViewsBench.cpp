@@ -2,9 +2,11 @@
 // redraw (ClearCal then DrawCal, 31 reads of the store), one saved note, and for comparison the
 // redraw on an empty profile, which is the cost of the control lookups alone.
 
+#include "appointments/AppointmentStore.h"
 #include "bench/BenchSupport.h"
 #include "calendar/DrawCal.h"
-#include "platform/IniProfile.h"
+#include "core/Types.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 #include "ui/MainWindowLayout.h"
 

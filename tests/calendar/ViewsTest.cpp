@@ -1,4 +1,6 @@
+#include "appointments/AppointmentStore.h"
 #include "calendar/DrawCal.h"
+#include "core/Types.h"
 #include "support/Fakes.h"
 #include "ui/MainWindowLayout.h"
 

@@ -1,7 +1,7 @@
 #include "core/Language.h"
 
 #include "core/Types.h"
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

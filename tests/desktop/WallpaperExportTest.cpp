@@ -1,6 +1,6 @@
 #include "desktop/WallpaperExport.h"
 
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
 #include "ui/MainWindowLayout.h"
 

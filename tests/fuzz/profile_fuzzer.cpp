@@ -14,8 +14,8 @@
 //       -max_total_time=3600 /tmp/profile-corpus
 // A crash is replayed with: build-fuzz/fuzz/profile_fuzzer crash-<hash>
 
-#include "platform/IniFile.h"
-#include "platform/Utf8.h"
+#include "core/Utf8.h"
+#include "platform/linux/IniFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Two running instances saving notes into the same settings file at the same moment lose none of
 // each other's notes and none of the lines already there.
 
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 
 #include "support/Fakes.h"
 

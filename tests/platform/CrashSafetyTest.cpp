@@ -1,7 +1,7 @@
 // A program killed at any moment while saving notes leaves a settings file that parses whole and holds
 // every note whose save had returned.
 
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 
 #include "support/Fakes.h"
 

@@ -5,7 +5,7 @@
 // Each case runs in a forked child with its standard error on a pipe, so the lines it tells can be
 // counted and the child may drop root or enter a mount namespace of its own.
 
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 
 #include "support/Fakes.h"
 

@@ -1,4 +1,4 @@
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 
 #include "support/Fakes.h"
 

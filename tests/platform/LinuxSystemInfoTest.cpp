@@ -1,4 +1,4 @@
-#include "platform/LinuxSystemInfo.h"
+#include "platform/linux/LinuxSystemInfo.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

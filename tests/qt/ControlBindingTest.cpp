@@ -1,6 +1,6 @@
 #include "QtTestSupport.h"
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 #include "platform/qt/ControlBinding.h"
 #include "platform/qt/FrameControl.h"
 #include "platform/qt/PanelControl.h"

@@ -2,7 +2,7 @@
 // What the window-layer tests share: one QApplication for the whole test program, a recording event
 // sink and user input sent as real events.
 
-#include "core/Events.h"
+#include "platform/Events.h"
 #include "platform/qt/Fonts.h"
 
 #include <QApplication>

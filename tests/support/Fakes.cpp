@@ -1,6 +1,6 @@
 #include "support/Fakes.h"
 
-#include "platform/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cctype>

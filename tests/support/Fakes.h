@@ -3,12 +3,12 @@
 
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
+#include "platform/DialogHost.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
-#include "ui/DialogHost.h"
 
 #include <filesystem>
 #include <map>

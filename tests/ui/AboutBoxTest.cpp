@@ -1,3 +1,4 @@
+#include "core/Types.h"
 #include "support/Fakes.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"

@@ -1,4 +1,5 @@
-#include "platform/IniProfile.h"
+#include "core/Types.h"
+#include "platform/linux/IniProfile.h"
 #include "support/WindowFixture.h"
 #include "ui/Handlers.h"
 

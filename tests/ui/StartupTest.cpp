@@ -1,3 +1,4 @@
+#include "core/Types.h"
 #include "support/WindowFixture.h"
 #include "ui/WindowPlacement.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D edges of the panels and frames: a light and a shadow line, as the old 3D controls drew them.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <QColor>
 #include <QPainter>

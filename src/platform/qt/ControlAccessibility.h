@@ -2,7 +2,7 @@
 // What screen readers and tooltips get of the controls: each widget's accessible name, role and
 // state, and its tooltip, as the control records say, kept in step with every change.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <QObject>
 

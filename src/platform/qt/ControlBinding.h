@@ -2,8 +2,8 @@
 // The window layer of a control model: one real widget per control record, kept in step with every
 // change of the model, and the widgets' events reported to an event sink by control name and index.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 #include "platform/qt/PictureSource.h"
 
 #include <QObject>

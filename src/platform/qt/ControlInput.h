@@ -3,8 +3,8 @@
 // the user's focus moves are written into the model, and a control is a tab stop exactly while its
 // record says so.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fonts the design names, mapped onto fonts a Linux desktop has.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keys of the logic in Qt's terms, both ways.
 
-#include "core/Events.h"
+#include "platform/Events.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

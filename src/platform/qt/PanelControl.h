@@ -1,7 +1,7 @@
 #pragma once
 // The 3D panel: a painted surface with an outer bevel and a caption, which reports clicks.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 #include "platform/qt/ClickableWidget.h"
 
 #include <QColor>

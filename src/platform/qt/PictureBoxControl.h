@@ -2,7 +2,7 @@
 // The picture box: a background, an optional picture at its own size and the texts the program drew
 // on it, in drawing order.
 
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 #include "platform/qt/ClickableWidget.h"
 #include "platform/qt/PictureSource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Modal dialogs built from their own control model, centred on the screen.
 
-#include "ui/DialogHost.h"
+#include "platform/DialogHost.h"
 
 #include <QPointer>
 

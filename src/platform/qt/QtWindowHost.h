@@ -2,8 +2,8 @@
 // The real main window: a fixed-size top-level window whose client area holds the controls of the
 // main window's model.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 #include "platform/WindowHost.h"
 #include "platform/qt/ControlAccessibility.h"
 #include "platform/qt/ControlBinding.h"

@@ -3,8 +3,8 @@
 // click on that control could happen. A key whose controls are all hidden or disabled is left to
 // the focused widget (Enter stays a line break in the note while no panel wants it).
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 
 #include <QObject>
 #include <QPointer>

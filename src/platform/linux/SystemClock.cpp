@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/linux/SystemClock.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
-#include "platform/IniProfile.h"
+#include "platform/linux/IniProfile.h"
 
-#include "platform/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,8 +6,8 @@
 // an advisory lock beside the file, edits only the key's line and replaces the whole file atomically,
 // so a crash never leaves a half-written file and two running instances lose neither's keys.
 
-#include "platform/IniFile.h"
 #include "platform/Profile.h"
+#include "platform/linux/IniFile.h"
 
 #include <ctime>
 #include <memory>

@@ -3,7 +3,7 @@
 // change the records; the window layer creates one real widget per record and follows every change
 // through the listeners. Nothing here knows about a window system.
 
-#include "core/Types.h"
+#include "platform/Colour.h"
 
 #include <functional>
 #include <span>

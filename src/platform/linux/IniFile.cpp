@@ -1,7 +1,7 @@
-#include "platform/IniFile.h"
+#include "platform/linux/IniFile.h"
 
-#include "platform/Ascii.h"
-#include "platform/Utf8.h"
+#include "core/Ascii.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 // Showing a dialog built from its own control table, modally.
 
-#include "core/ControlModel.h"
-#include "core/Events.h"
+#include "platform/ControlModel.h"
+#include "platform/Events.h"
 
 namespace dayscape {
 

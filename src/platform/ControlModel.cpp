@@ -1,4 +1,4 @@
-#include "core/ControlModel.h"
+#include "platform/ControlModel.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/Directories.h"
+#include "platform/linux/Directories.h"
 
 #include <cstdlib>
 #include <pwd.h>
