@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 namespace dayscape::qt {
 
@@ -90,13 +91,27 @@ TwipsRect QtWindowHost::screen() const {
 }
 
 std::vector<TwipsRect> QtWindowHost::screens() const {
+    // The part of each screen that panels and docks leave free: a title bar under a panel is as
+    // hard to reach as one off the screen.
     std::vector<TwipsRect> areas;
     for (const QScreen* each : QGuiApplication::screens())
-        areas.push_back(toTwips(each->geometry()));
+        areas.push_back(toTwips(each->availableGeometry()));
     return areas;
 }
 
-TwipsRect QtWindowHost::frame() const { return toTwips(m_form->frameGeometry()); }
+TwipsRect QtWindowHost::frame() const {
+    QRect frame = m_form->frameGeometry();
+    // Before the window is first shown the window manager has not framed it yet; a title bar and a
+    // border of the usual size stand in, so that the placement keeps room for them.
+    if (frame == m_form->geometry() && !m_form->testAttribute(Qt::WA_WState_Visible) &&
+        !m_form->testAttribute(Qt::WA_DontShowOnScreen)) {
+        const int border = m_form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+        const int title = m_form->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame.adjust(-border, -title - border, border, border);
+        frame.moveTopLeft(m_form->pos());
+    }
+    return toTwips(frame);
+}
 
 void QtWindowHost::moveTo(int leftTwips, int topTwips) { m_form->move(toPixels(leftTwips), toPixels(topTwips)); }
 
