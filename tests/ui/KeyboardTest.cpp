@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -244,4 +247,28 @@ TEST(KeyboardShortcuts, EveryKeyClicksAControlOfTheWindowAndNoKeyIsAmbiguousInOn
                 const ControlId pb = f.window.model.get(b.control, b.index).container;
                 EXPECT_NE(pa, pb) << a.control << " " << b.control;
             }
+}
+
+TEST(KeyboardShortcuts, TheHelpInEveryLanguageAndTheReadmeNameEveryShortcut) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Keys named alike in every language: the letters and digits with their modifier. Alt+1 to
+    // Alt+5 are named as a range by their ends.
+    std::vector<std::string> names{"F1", "Alt+1", "Alt+5"};
+    for (const Shortcut& row : WindowShortcuts()) {
+        const int key = static_cast<int>(row.chord.key);
+        if (row.chord.modifiers == modifiers::Ctrl && key >= static_cast<int>(Key::O))
+            names.push_back(std::string("Ctrl+") + "OIQS"[key - static_cast<int>(Key::O)]);
+    }
+    ASSERT_EQ(names.size(), 7u);
+    const std::string root = DAYSCAPE_SOURCE_DIR;
+    for (const char* file : {"/assets/help/Orbe_GB.HLP", "/assets/help/Orbe_FR.HLP", "/assets/help/Orbe_SP.HLP",
+                             "/README.md"}) {
+        const std::string text = read(root + file);
+        ASSERT_FALSE(text.empty()) << file;
+        for (const std::string& name : names)
+            EXPECT_NE(text.find(name), std::string::npos) << file << " does not name " << name;
+    }
 }
