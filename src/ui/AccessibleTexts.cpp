@@ -24,7 +24,7 @@ struct FixedText {
 };
 
 // Keys are named as the keyboards of each language label them.
-constexpr std::array<FixedText, 21> FixedTexts{{
+constexpr std::array<FixedText, 24> FixedTexts{{
     {"B_opt", -1, {"Options", "Options", "Opciones"}, {"Options (Ctrl+O)", "Options (Ctrl+O)", "Opciones (Ctrl+O)"}},
     {"B_about",
      -1,
@@ -59,6 +59,9 @@ constexpr std::array<FixedText, 21> FixedTexts{{
     {"PC3D_color", 2, {"Green", "Vert", "Verde"}, {"Green (Alt+3)", "Vert (Alt+3)", "Verde (Alt+3)"}},
     {"PC3D_color", 3, {"Cyan", "Cyan", "Cian"}, {"Cyan (Alt+4)", "Cyan (Alt+4)", "Cian (Alt+4)"}},
     {"PC3D_color", 4, {"Magenta", "Magenta", "Magenta"}, {"Magenta (Alt+5)", "Magenta (Alt+5)", "Magenta (Alt+5)"}},
+    {"GB3D_bar", -1, {"Buttons", "Boutons", "Botones"}, {}},
+    {"GB3D_Orbe", -1, {"Picture", "Image", "Imagen"}, {}},
+    {"I_cal", -1, {"Picture of the day", "Image du jour", "Imagen del día"}, {}},
     {"GB3D_cal", -1, {"Monthly view", "Vue mensuelle", "Vista mensual"}, {}},
     {"GB3D_hebdo", -1, {"Weekly view", "Vue hebdomadaire", "Vista semanal"}, {}},
     {"GB3D_year", -1, {"Yearly view", "Vue annuelle", "Vista anual"}, {}},

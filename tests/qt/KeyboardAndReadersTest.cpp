@@ -79,6 +79,13 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
             EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.said)) << c.name;
         }
     }
+    // A reader walks a frame in table order: the month first, then the days from the first on.
+    QAccessibleInterface* grid = reader(widget("GB3D_cal"));
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("December 2026"));
+    QAccessibleInterface* first = reader(cell(1));
+    EXPECT_LT(grid->indexOfChild(first), grid->indexOfChild(reader(cell(2))));
+    EXPECT_EQ(grid->child(grid->indexOfChild(first)), first);
+
     QAccessibleInterface* dentist = reader(cell(22));
     EXPECT_EQ(dentist->role(), QAccessible::Cell);
     EXPECT_EQ(dentist->text(QAccessible::Name), QStringLiteral("Tuesday 22 December 2026, Dentist 10:00"));

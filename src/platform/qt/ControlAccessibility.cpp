@@ -65,6 +65,16 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // The widgets of a frame are stacked in reverse table order (the top-most last); a screen reader
+    // walks them in table order: the caption first, the days from the first to the last.
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 || !reversed() ? index : childCount() - 1 - index;
+    }
+    QAccessibleInterface* child(int index) const override {
+        return QAccessibleWidget::child(reversed() ? childCount() - 1 - index : index);
+    }
+
     QAccessible::State state() const override {
         QAccessible::State st = QAccessibleWidget::state();
         if (!m_owner)
@@ -99,6 +109,8 @@ public:
     }
 
 private:
+    bool reversed() const { return m_owner && m_owner->model().get(m_id).kind == ControlKind::Frame3D; }
+
     QPointer<ControlAccessibility> m_owner;
     ControlId m_id;
 };
