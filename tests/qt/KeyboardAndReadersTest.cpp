@@ -81,8 +81,8 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
     }
     // A reader walks a frame in table order: the month first, then the days from the first on.
     QAccessibleInterface* grid = reader(widget("GB3D_cal"));
-    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("December 2026"));
     QAccessibleInterface* first = reader(cell(1));
+    EXPECT_LT(grid->indexOfChild(reader(widget("PC3D_month"))), grid->indexOfChild(first));
     EXPECT_LT(grid->indexOfChild(first), grid->indexOfChild(reader(cell(2))));
     EXPECT_EQ(grid->child(grid->indexOfChild(first)), first);
 
