@@ -21,8 +21,8 @@ const TwipsRect* mostlyOn(const TwipsRect& frame, const std::vector<TwipsRect>& 
     const TwipsRect* best = nullptr;
     long long bestArea = 0;
     for (const TwipsRect& s : screens) {
-        const long long area = 1LL * overlap(frame.left, frame.width, s.left, s.width) *
-                               overlap(frame.top, frame.height, s.top, s.height);
+        const long long area =
+            1LL * overlap(frame.left, frame.width, s.left, s.width) * overlap(frame.top, frame.height, s.top, s.height);
         if (area > bestArea) {
             best = &s;
             bestArea = area;

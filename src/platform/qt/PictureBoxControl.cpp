@@ -105,7 +105,7 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
     if (hasFocus())
-        drawFocusMark(painter, rect());
+        drawFocusMark(painter, rect(), 1);
     double fontPoints = -1;
     bool fontBold = false;
     double ascent = 0;
