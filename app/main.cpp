@@ -1,9 +1,12 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "core/Types.h"
+#include "core/Version.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/SystemClock.h"
+#include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version.data(), qsizetype(Version.size())));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parser.isSet(versionOption)) {
-        std::puts("Dayscape 1.2");
+        std::printf("%.*s %.*s\n", int(ProductTitle.size()), ProductTitle.data(), int(Version.size()), Version.data());
         return 0;
     }
     const QString renderFile = parser.value(renderOption);
@@ -166,12 +169,13 @@ int main(int argc, char** argv) {
     SystemClock clock;
     qt::QtPictureLoader pictures;
     qt::QtHelpViewer help;
-    LinuxDesktopWallpaper desktop(profile, configDir);
+    LinuxDesktopWallpaper desktop;
     LinuxSystemInfo system;
     qt::QtWindowHost host;
+    SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, programDirectory(), dataDir});
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, programDirectory(), dataDir});
     PaintCounter sink(window);
     host.bind(window.model, sink, &pictures);
     qt::WindowKeys keys(host.window(), window.model, sink, WindowShortcuts());

@@ -26,6 +26,7 @@ public:
     // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
 
+    // It reads the window's state in place; a copy would keep reading the state it was made with.
     AppointmentStore(const AppointmentStore&) = delete;
     AppointmentStore& operator=(const AppointmentStore&) = delete;
 

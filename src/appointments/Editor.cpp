@@ -4,6 +4,7 @@
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
 #include "calendar/DrawCal.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
 
@@ -18,9 +19,9 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // The button bar and the two views that open the editor stay still while it is open; the yearly
 // view has no editor and is never shown at the same time.
 void disableBehindEditor(ControlModel& model) {
-    model("GB3D_cal").setEnabled(false);
-    model("GB3D_hebdo").setEnabled(false);
-    model("GB3D_bar").setEnabled(false);
+    model(controls::GB3D_cal).setEnabled(false);
+    model(controls::GB3D_hebdo).setEnabled(false);
+    model(controls::GB3D_bar).setEnabled(false);
 }
 
 // A check mark and the on value mark the chosen swatch beside its inset bevel, which alone is hard
@@ -28,7 +29,7 @@ void disableBehindEditor(ControlModel& model) {
 constexpr const char* ChosenMark = "\u2714";
 
 void markSwatch(ControlModel& model, int colour, bool chosen) {
-    model("PC3D_color", colour)
+    model(controls::PC3D_color, colour)
         .setBevel(chosen ? Bevel::Inset : Bevel::Raised)
         .setValue(chosen ? -1 : 0)
         .setCaption(chosen ? ChosenMark : "");
@@ -47,12 +48,12 @@ Date editedDay(const MainState& s) {
 }
 
 void hideMarker(ControlModel& model) {
-    model("I_rounded").setVisible(false);
-    model("S_rounded").setVisible(false);
+    model(controls::I_rounded).setVisible(false);
+    model(controls::S_rounded).setVisible(false);
 }
 
 void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
-    ControlRef field = view.model("T_rv");
+    ControlRef field = view.model(controls::T_rv);
     if (!entry) {
         view.state.RvColorIndex = 0;
         field.setText("");
@@ -73,38 +74,38 @@ void finishOpening(ViewContext& view) {
     ControlModel& model = view.model;
     markSwatch(model, view.state.RvColorIndex, true);
     const Date day = editedDay(view.state);
-    model("T_rv").setAccessibleName(NoteFieldName(view.state.LanguageCode, day.year, day.month, day.day));
-    const Control& backdrop = model.get("Image1");
-    model("T_rv").setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
+    model(controls::T_rv).setAccessibleName(NoteFieldName(view.state.LanguageCode, day.year, day.month, day.day));
+    const Control& backdrop = model.get(controls::Image1);
+    model(controls::T_rv).setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
     // The picture panel lies over the editor, so it has to go for the editor to be seen.
-    model("GB3D_rv").setVisible(true);
-    model("GB3D_Orbe").setVisible(false);
-    model("T_rv").focus();
+    model(controls::GB3D_rv).setVisible(true);
+    model(controls::GB3D_Orbe).setVisible(false);
+    model(controls::T_rv).focus();
     disableBehindEditor(model);
 }
 
 // Closing comes in two halves: the panel goes and the grid reacts again first; the week list and the
 // button bar come back last, once the edited day is written and repainted.
 void beginClosing(ControlModel& model) {
-    model("GB3D_rv").setVisible(false);
-    model("GB3D_Orbe").setVisible(true);
-    model("GB3D_cal").setEnabled(true);
+    model(controls::GB3D_rv).setVisible(false);
+    model(controls::GB3D_Orbe).setVisible(true);
+    model(controls::GB3D_cal).setEnabled(true);
 }
 
 void finishClosing(ControlModel& model) {
-    model("GB3D_hebdo").setEnabled(true);
-    model("GB3D_bar").setEnabled(true);
+    model(controls::GB3D_hebdo).setEnabled(true);
+    model(controls::GB3D_bar).setEnabled(true);
 }
 
-bool isOpen(const ControlModel& model) { return model.get("GB3D_rv").visible; }
+bool isOpen(const ControlModel& model) { return model.get(controls::GB3D_rv).visible; }
 
 // The keyboard goes back to the day that was edited, where the user left it.
 void giveBackKeyboard(ViewContext& view) {
     const MainState& s = view.state;
     if (s.ViewMode == MODE_MONTHLY && s.KeyDay > 0)
-        view.model("PC3D_number", s.FirstDayCol + s.KeyDay - 1).focus();
+        view.model(controls::PC3D_number, s.FirstDayCol + s.KeyDay - 1).focus();
     else if (s.ViewMode == MODE_WEEKLY && s.KeyRow >= 0)
-        view.model("PC3D_hRV", s.KeyRow).focus();
+        view.model(controls::PC3D_hRV, s.KeyRow).focus();
 }
 
 } // namespace
@@ -144,18 +145,18 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     if (s.SelectedCell != -1)
-        model("PC3D_number", s.SelectedCell).setVisible(true);
+        model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = cell;
     // The day clicked takes the keyboard, so it is there again when the editor closes.
     s.KeyYear = s.ShownYear;
     s.KeyMonth = s.ShownMonth;
     s.KeyDay = cell + 1 - s.FirstDayCol;
     PlaceKeyboard(view);
-    ControlRef number = model("PC3D_number", cell);
+    ControlRef number = model(controls::PC3D_number, cell);
     number.setVisible(false);
     // The day number over its ring, where the hidden cell was.
-    model("S_rounded").setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
-    model("I_rounded").setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
+    model(controls::S_rounded).setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
+    model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
     const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);
     loadNote(view, entry);
@@ -190,20 +191,20 @@ void SaveNote(ViewContext& view, AppointmentStore& store) {
         return;
     // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
     // equal to what the next reading gives, whatever reached the field.
-    const std::string note = FitNote(model.get("T_rv").text);
+    const std::string note = FitNote(model.get(controls::T_rv).text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
         store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
                                     note);
         hideMarker(model);
         const Date day = editedDay(s);
-        ControlRef cell = model("PC3D_number", s.SelectedCell);
+        ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
         cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
         s.SelectedCell = -1;
     } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
         const Date day = editedDay(s);
-        ControlRef row = model("PC3D_hRV", s.SelectedWeekCol);
+        ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
         row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
         store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
@@ -222,14 +223,14 @@ void CancelNote(ViewContext& view) {
     beginClosing(model);
     hideMarker(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
-        model("PC3D_number", s.SelectedCell).setVisible(true);
+        model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
     finishClosing(model);
     giveBackKeyboard(view);
 }
 
 void LimitNoteText(ViewContext& view) {
-    ControlRef field = view.model("T_rv");
+    ControlRef field = view.model(controls::T_rv);
     std::string fitted = FitNote(field->text);
     if (fitted.size() == field->text.size())
         return;

@@ -3,6 +3,7 @@
 #include "calendar/Dates.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 
 #include <string>
@@ -47,9 +48,9 @@ void setAccessibleName(ControlRef control, std::string name) {
         control.setAccessibleName(std::move(name));
 }
 
-void showOnlyFrame(ControlModel& model, std::string_view frame) {
-    for (std::string_view name : {"GB3D_cal", "GB3D_hebdo", "GB3D_year"})
-        setVisible(model(name), name == frame);
+void showOnlyFrame(ControlModel& model, ControlName frame) {
+    for (ControlName view : {controls::GB3D_cal, controls::GB3D_hebdo, controls::GB3D_year})
+        setVisible(model(view), view.id == frame.id);
 }
 
 std::string numberText(int number) { return " " + std::to_string(number); }

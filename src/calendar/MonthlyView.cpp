@@ -2,6 +2,7 @@
 #include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 
 namespace dayscape::views {
@@ -20,24 +21,24 @@ void PlaceMonthlyKeyboard(ControlModel& model, MainState& state, int month, int 
     }
     const int keyCell = state.FirstDayCol + state.KeyDay - 1;
     for (int k = 0; k < CellCount; ++k)
-        setTabStop(model("PC3D_number", k), k == keyCell);
+        setTabStop(model(controls::PC3D_number, k), k == keyCell);
 }
 
 void DrawMonthly(ViewContext& view, int month, int year) {
     ControlModel& model = view.model;
     MainState& state = view.state;
-    showOnlyFrame(model, "GB3D_cal");
-    setCaption(model("PC3D_month"), GetMonth(state.LanguageCode, month, 10));
-    setAccessibleName(model("PC3D_month"), MonthText(state.LanguageCode, year, month));
-    setCaption(model("PC3D_NumMonth"), numberText(month));
+    showOnlyFrame(model, controls::GB3D_cal);
+    setCaption(model(controls::PC3D_month), GetMonth(state.LanguageCode, month, 10));
+    setAccessibleName(model(controls::PC3D_month), MonthText(state.LanguageCode, year, month));
+    setCaption(model(controls::PC3D_NumMonth), numberText(month));
     const int headerLength = state.LanguageCode == LANG_SPANISH ? 2 : 3;
     for (int k = 1; k <= 7; ++k)
-        setCaption(model("PC3D_day", k), GetDay(state.LanguageCode, k, headerLength));
+        setCaption(model(controls::PC3D_day, k), GetDay(state.LanguageCode, k, headerLength));
 
     state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
     for (int d = 1; d <= 31; ++d) {
         if (d <= 28 || DayExists(year, month, d)) {
-            ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
+            ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
             setCaption(cell, std::to_string(d));
             setVisible(cell, true);
         }
@@ -47,7 +48,7 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     for (int d = 1; d <= 31; ++d) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
-        ControlRef cell = model("PC3D_number", state.FirstDayCol + d - 1);
+        ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
         setBackColour(cell, GetColor(state.RvColorIndex));
         if (DayExists(year, month, d))
             DescribeDay(cell, state.LanguageCode, year, month, d, entry ? entry->note : std::string());
@@ -55,15 +56,15 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     PlaceMonthlyKeyboard(model, state, month, year);
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
-        setTextColour(model("PC3D_number", state.FirstDayCol + state.TodayDay - 1), colours::Today);
+        setTextColour(model(controls::PC3D_number, state.FirstDayCol + state.TodayDay - 1), colours::Today);
 }
 
 void ClearMonthly(ViewContext& view) {
     ControlModel& model = view.model;
     for (int k = 1; k <= 7; ++k)
-        setTextColour(model("PC3D_day", k), ColumnColour(ColumnOfWeekday(k)));
+        setTextColour(model(controls::PC3D_day, k), ColumnColour(ColumnOfWeekday(k)));
     for (int k = 0; k < CellCount; ++k) {
-        ControlRef cell = model("PC3D_number", k);
+        ControlRef cell = model(controls::PC3D_number, k);
         setVisible(cell, false);
         setTextColour(cell, ColumnColour(k % 7));
     }

@@ -20,7 +20,7 @@ void setTextColour(ControlRef control, Colour colour);
 void setTabStop(ControlRef control, bool tabStop);
 void setAccessibleName(ControlRef control, std::string name);
 // Shows the frame of one view mode and hides the other two.
-void showOnlyFrame(ControlModel& model, std::string_view frame);
+void showOnlyFrame(ControlModel& model, ControlName frame);
 // The month number as the title panels show it, with one leading space: " 3".
 std::string numberText(int number);
 

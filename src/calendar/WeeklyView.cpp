@@ -2,28 +2,29 @@
 #include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 
 namespace dayscape::views {
 
 void DrawWeekly(ViewContext& view, int month, Date today) {
     ControlModel& model = view.model;
     MainState& state = view.state;
-    showOnlyFrame(model, "GB3D_hebdo");
-    setCaption(model("PC3D_hMonth"), GetMonth(state.LanguageCode, month, 10));
-    setCaption(model("PC3D_hNumMonth"), numberText(month));
-    setAccessibleName(model("PC3D_hMonth"), MonthText(state.LanguageCode, state.ShownYear, month));
+    showOnlyFrame(model, controls::GB3D_hebdo);
+    setCaption(model(controls::PC3D_hMonth), GetMonth(state.LanguageCode, month, 10));
+    setCaption(model(controls::PC3D_hNumMonth), numberText(month));
+    setAccessibleName(model(controls::PC3D_hMonth), MonthText(state.LanguageCode, state.ShownYear, month));
     const int week = WeekNumber(today.year, today.month, today.day);
-    setCaption(model("PC3D_NumWeek"), std::to_string(week));
-    setAccessibleName(model("PC3D_NumWeek"), WeekText(state.LanguageCode, week));
+    setCaption(model(controls::PC3D_NumWeek), std::to_string(week));
+    setAccessibleName(model(controls::PC3D_NumWeek), WeekText(state.LanguageCode, week));
     for (int k = 1; k <= 7; ++k)
-        setCaption(model("PC3D_hDay", k), GetDay(state.LanguageCode, k, 10));
+        setCaption(model(controls::PC3D_hDay, k), GetDay(state.LanguageCode, k, 10));
 
     const int todayWeekday = WeekdayOf(today.year, today.month, today.day);
     state.FirstDayCol = ColumnOfWeekday(todayWeekday);
     for (int row = 0; row < 7; ++row) {
-        ControlRef name = model("PC3D_hDay", WeekdayOfColumn(row));
-        ControlRef number = model("PC3D_hNum", row);
-        ControlRef note = model("PC3D_hRV", row);
+        ControlRef name = model(controls::PC3D_hDay, WeekdayOfColumn(row));
+        ControlRef number = model(controls::PC3D_hNum, row);
+        ControlRef note = model(controls::PC3D_hRV, row);
         // Today's row is black; the others go back to their colours, as today moves at midnight.
         const Colour colour = row == state.FirstDayCol ? colours::Today : ColumnColour(row);
         setTextColour(name, colour);
@@ -50,10 +51,10 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
 
 void PlaceWeeklyKeyboard(ControlModel& model, MainState& state) {
     const int lastRow = state.KeyRow;
-    if (lastRow < 0 || lastRow > 6 || !model.get("PC3D_hRV", lastRow).visible)
+    if (lastRow < 0 || lastRow > 6 || !model.get(controls::PC3D_hRV, lastRow).visible)
         state.KeyRow = state.FirstDayCol;
     for (int row = 0; row < 7; ++row)
-        setTabStop(model("PC3D_hRV", row), row == state.KeyRow);
+        setTabStop(model(controls::PC3D_hRV, row), row == state.KeyRow);
 }
 
 } // namespace dayscape::views

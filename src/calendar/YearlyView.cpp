@@ -2,6 +2,7 @@
 #include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
+#include "core/Controls.h"
 
 namespace dayscape::views {
 
@@ -48,8 +49,8 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
 }
 
 void DrawYearly(ViewContext& view, int year, Date today) {
-    showOnlyFrame(view.model, "GB3D_year");
-    ControlRef picture = view.model("P_year");
+    showOnlyFrame(view.model, controls::GB3D_year);
+    ControlRef picture = view.model(controls::P_year);
     setAccessibleName(picture, YearText(view.state.LanguageCode, year));
     // Every repaint draws without clearing first: the drawing is replaced only when it changes, so
     // it never grows and an unchanged repaint sends no change notice.
@@ -61,6 +62,6 @@ void DrawYearly(ViewContext& view, int year, Date today) {
         picture.drawText(std::move(item));
 }
 
-void ClearYearly(ViewContext& view) { view.model("P_year").clearDrawing(); }
+void ClearYearly(ViewContext& view) { view.model(controls::P_year).clearDrawing(); }
 
 } // namespace dayscape::views

@@ -1,6 +1,7 @@
 #include "core/Language.h"
 
 #include "core/Ascii.h"
+#include "core/Controls.h"
 #include "core/Settings.h"
 #include "core/Types.h"
 
@@ -13,25 +14,25 @@ namespace dayscape {
 namespace {
 
 constexpr std::array<CaptionChange, 8> French{{
-    {"GB3D_change", -1, "&Changement de Mois et d'Année"},
-    {"Ch3D_WallPaper", -1, "Utiliser comme &Papier Peint"},
-    {"S_Month", -1, "Mois"},
-    {"S_year", -1, "Année"},
-    {"GB3D_mode", -1, "Mode"},
-    {"RB3D_mode", 0, "Hebdomadaire"},
-    {"RB3D_mode", 1, "Mensuel"},
-    {"RB3D_mode", 2, "Annuel"},
+    {controls::GB3D_change, "&Changement de Mois et d'Année"},
+    {controls::Ch3D_WallPaper, "Utiliser comme &Papier Peint"},
+    {controls::S_Month, "Mois"},
+    {controls::S_year, "Année"},
+    {controls::GB3D_mode, "Mode"},
+    {controls::RB3D_mode[0], "Hebdomadaire"},
+    {controls::RB3D_mode[1], "Mensuel"},
+    {controls::RB3D_mode[2], "Annuel"},
 }};
 
 constexpr std::array<CaptionChange, 8> Spanish{{
-    {"GB3D_change", -1, "&Cambiar de Mes y de Año"},
-    {"Ch3D_WallPaper", -1, "Utilizar como Papel &Tapiz"},
-    {"S_Month", -1, "Mes"},
-    {"S_year", -1, "Año"},
-    {"GB3D_mode", -1, "Modo"},
-    {"RB3D_mode", 0, "Semanal"},
-    {"RB3D_mode", 1, "Mensual"},
-    {"RB3D_mode", 2, "Anual"},
+    {controls::GB3D_change, "&Cambiar de Mes y de Año"},
+    {controls::Ch3D_WallPaper, "Utilizar como Papel &Tapiz"},
+    {controls::S_Month, "Mes"},
+    {controls::S_year, "Año"},
+    {controls::GB3D_mode, "Modo"},
+    {controls::RB3D_mode[0], "Semanal"},
+    {controls::RB3D_mode[1], "Mensual"},
+    {controls::RB3D_mode[2], "Anual"},
 }};
 
 // Calling codes of the territories a locale names most often.

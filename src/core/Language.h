@@ -2,6 +2,7 @@
 // The language of the run, decided once at start, and what depends on it: the help file and the
 // captions that differ from the English window design.
 
+#include "platform/ControlModel.h"
 #include "platform/Profile.h"
 
 #include <span>
@@ -22,8 +23,7 @@ int LanguageCodeFromLocale(const char* lcAll, const char* lcMessages, const char
 std::string HelpFileName(int languageCode);
 
 struct CaptionChange {
-    std::string_view control;
-    int index; // element of a control array, -1 when not in an array
+    ControlName control;
     std::string_view caption;
 };
 

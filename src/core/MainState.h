@@ -1,6 +1,8 @@
 #pragma once
 // The state owned by the main window for the whole run; handlers and views read and change it.
 
+#include "platform/Profile.h"
+
 #include <string>
 
 namespace dayscape {
@@ -38,7 +40,7 @@ struct MainState {
     std::string ModeBeforeOptions;
 
     // The settings file: SettingsDir + "Orbe.INI".
-    std::string settingsFile() const { return SettingsDir + "Orbe.INI"; }
+    std::string settingsFile() const { return SettingsDir + std::string(SettingsFileName); }
 };
 
 } // namespace dayscape

@@ -12,11 +12,13 @@ namespace dayscape {
 
 namespace {
 
-constexpr std::array<SettingInfo, 6> Table{{
+constexpr std::array<SettingInfo, 7> Table{{
     {"Country", 30, ""},
     {"ImageDir", 255, ""},
     {"Mode", 30, "Monthly"},
     {"UsingWallPaper", 30, "0"},
+    // The user's own wallpaper program, for desktops the setter does not know; "" for none.
+    {"WallpaperCommand", 1024, ""},
     {"X", 30, "0"},
     {"Y", 30, "0"},
 }};

@@ -9,7 +9,7 @@
 
 namespace dayscape {
 
-enum class Setting { Country, ImageDir, Mode, UsingWallPaper, X, Y };
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y };
 
 struct SettingInfo {
     std::string_view key;

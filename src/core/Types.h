@@ -5,9 +5,14 @@
 #include "platform/Colour.h"
 #include "platform/Date.h"
 
+#include <array>
 #include <string_view>
 
 namespace dayscape {
+
+// The marker colours of appointments by colour index, as the editor's swatches show them.
+inline constexpr std::array<Colour, 5> NoteColours{colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
+                                                   colours::Magenta};
 
 // Telephone country codes that pick a language; every other code means English.
 inline constexpr int LANG_FRENCH = 33;
@@ -15,7 +20,6 @@ inline constexpr int LANG_SPANISH = 34;
 inline constexpr int LANG_ENGLISH = 1;
 
 inline constexpr std::string_view ProductTitle = "Dayscape";
-inline constexpr std::string_view VersionText = " 1.2";
 inline constexpr std::string_view ShortName = "Orbe";
 inline constexpr std::string_view SettingsSection = "Pavonet Dayscape";
 inline constexpr std::string_view AppointmentSection = "Rendez Vous";

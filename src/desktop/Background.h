@@ -3,13 +3,14 @@
 
 #include "platform/ControlModel.h"
 #include "platform/Pictures.h"
+#include "platform/Random.h"
 
 #include <string>
 
 namespace dayscape {
 
-// Loads a randomly chosen *.bmp (any case) of imageDir into I_cal; tries the others when the chosen
+// Loads a chosen at random *.bmp (any case) of imageDir into I_cal; tries the others when the chosen
 // one cannot be read, and leaves I_cal without a picture when none can.
-void PickBackground(ControlModel& model, PictureLoader& pictures, const std::string& imageDir);
+void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir);
 
 } // namespace dayscape

@@ -1,5 +1,7 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/Controls.h"
+#include "core/Settings.h"
 #include "core/Types.h"
 
 #include <cstdio>
@@ -16,11 +18,11 @@ constexpr int WallpaperFrameWidth = 8055;
 
 void hideArrows(ControlModel& model, const std::string& viewMode) {
     if (viewMode == MODE_MONTHLY) {
-        model("I_back").setVisible(false);
-        model("I_next").setVisible(false);
+        model(controls::I_back).setVisible(false);
+        model(controls::I_next).setVisible(false);
     } else if (viewMode == MODE_YEARLY) {
-        model("I_backYear").setVisible(false);
-        model("I_nextYear").setVisible(false);
+        model(controls::I_backYear).setVisible(false);
+        model(controls::I_nextYear).setVisible(false);
     }
     // The weekly view has no arrows.
 }
@@ -36,11 +38,11 @@ std::string WallpaperBitmapPath(const std::string& dataDir) {
 
 void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir) {
-    model("I_cal").setVisible(false);
-    model("I_logo").setVisible(true);
+    model(controls::I_cal).setVisible(false);
+    model(controls::I_logo).setVisible(true);
     hideArrows(model, state.ViewMode);
-    model("GB3D_Orbe").setLeft(WallpaperFrameLeft).setWidth(WallpaperFrameWidth);
-    model("GB3D_bar").setVisible(false);
+    model(controls::GB3D_Orbe).setLeft(WallpaperFrameLeft).setWidth(WallpaperFrameWidth);
+    model(controls::GB3D_bar).setVisible(false);
 
     // The capture renders the window as it stands, so the rearrangement must be painted first.
     window.processPendingEvents();
@@ -52,7 +54,7 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     const bool captured = window.captureClientArea(bitmapPath);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
-    profile.writePrivate("Desktop", "TileWallPaper", " 0", state.SettingsDir + "WIN.INI");
+    profile.writeSystem("Desktop", "TileWallPaper", " 0");
 
     if (!captured) {
         // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
@@ -60,7 +62,9 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
                      bitmapPath.c_str());
         return;
     }
-    wallpaper.set(bitmapPath);
+    // The full name, as the desktop settings have always recorded it.
+    profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
 }
 
 } // namespace dayscape

@@ -17,7 +17,8 @@ namespace dayscape {
 std::string WallpaperBitmapPath(const std::string& dataDir);
 
 // Rearranges the window for good (the quit ends the program right after), captures it into the
-// bitmap, turns tiling off in WIN.INI and sets the bitmap as wallpaper. Creates dataDir when it does
+// bitmap, turns tiling off in WIN.INI, records the bitmap there and sets it as wallpaper, through the
+// user's WallpaperCommand when the settings name one. Creates dataDir when it does
 // not exist. A failed capture is reported on standard error and leaves the desktop as it was.
 void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir);

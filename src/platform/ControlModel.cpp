@@ -69,6 +69,16 @@ ControlModel::ControlModel(std::span<const ControlSpec> table) {
     }
 }
 
+ControlId ControlModel::id(ControlName control) const {
+    // One comparison, not a search: it tells a name of another table, or an index outside the
+    // array, from a control of this one.
+    const auto row = static_cast<std::size_t>(control.id);
+    if (control.id < 0 || row >= m_controls.size() || m_controls[row].name != control.name ||
+        m_controls[row].index != control.index)
+        throw std::out_of_range("no control " + describe(control.name, control.index));
+    return control.id;
+}
+
 ControlId ControlModel::id(std::string_view name, int index) const {
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i].name == name && m_controls[i].index == index)

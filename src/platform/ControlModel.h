@@ -86,6 +86,27 @@ struct TextItem {
 
 using ControlId = int;
 
+// A control named at compile time (core/Controls.h): its name, its row in its design table and its
+// array index (-1 when not in an array).
+struct ControlName {
+    std::string_view name;
+    ControlId id = -1;
+    int index = -1;
+};
+
+// A control array named at compile time: the rows of its elements follow each other in index order.
+struct ControlArrayName {
+    std::string_view name;
+    ControlId first = -1;
+    int firstIndex = 0;
+    int count = 0;
+    // One element; an index outside the array gives a name that no model has.
+    constexpr ControlName operator[](int index) const {
+        const bool inside = index >= firstIndex && index < firstIndex + count;
+        return {name, inside ? first + (index - firstIndex) : -1, index};
+    }
+};
+
 struct Control {
     std::string name;
     ControlKind kind;
@@ -165,12 +186,24 @@ public:
 
     // Builds the records from a design table; its first row must be the form.
     explicit ControlModel(std::span<const ControlSpec> table);
+    // Handles and listeners point into one model: a copy would follow neither.
+    ControlModel(const ControlModel&) = delete;
+    ControlModel& operator=(const ControlModel&) = delete;
 
     // The control of that name (and array index, -1 when not in an array). A name or index that is
     // not in the table is a programming error: throws std::out_of_range.
     ControlRef operator()(std::string_view name, int index = -1);
     ControlId id(std::string_view name, int index = -1) const;
     bool contains(std::string_view name, int index = -1) const;
+
+    // The same for names checked at compile time, reached by their row. A name of another table, or
+    // an index outside the array, throws std::out_of_range.
+    ControlRef operator()(ControlName control) { return at(id(control)); }
+    ControlRef operator()(ControlArrayName array, int index) { return at(id(array[index])); }
+    ControlId id(ControlName control) const;
+    ControlId id(ControlArrayName array, int index) const { return id(array[index]); }
+    const Control& get(ControlName control) const { return get(id(control)); }
+    const Control& get(ControlArrayName array, int index) const { return get(id(array, index)); }
 
     ControlRef at(ControlId id) { return {*this, id}; }
     const Control& get(ControlId id) const;

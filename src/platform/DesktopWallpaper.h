@@ -8,9 +8,10 @@ namespace dayscape {
 class DesktopWallpaper {
 public:
     virtual ~DesktopWallpaper() = default;
-    // Makes the bitmap the desktop wallpaper, centred and not tiled, and records its full path under
-    // [Desktop] "Wallpaper" of WIN.INI. Returns false when no way to set it worked.
-    virtual bool set(const std::string& bitmapPath) = 0;
+    // Makes the bitmap the desktop wallpaper, centred and not tiled: through command (the user's
+    // program, given the picture as its last argument) when it is not empty, else through the
+    // desktop's own tools. Returns false when no way to set it worked.
+    virtual bool set(const std::string& bitmapPath, const std::string& command) = 0;
 };
 
 } // namespace dayscape

@@ -6,6 +6,11 @@
 
 namespace dayscape {
 
+// The two INI files of the configuration folder: the program's settings and notes, and the system
+// profile that the desktop settings and the country live in.
+inline constexpr std::string_view SettingsFileName = "Orbe.INI";
+inline constexpr std::string_view SystemProfileName = "WIN.INI";
+
 class ProfileService {
 public:
     virtual ~ProfileService() = default;
@@ -24,6 +29,9 @@ public:
     // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
     virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                    int readSize) const = 0;
+
+    // WriteProfileString: writePrivate on the system profile WIN.INI of the configuration folder.
+    virtual bool writeSystem(std::string_view section, std::string_view key, std::string_view value) = 0;
 
     // GetWindowsDirectory: the configuration folder, the place of Orbe.INI and WIN.INI.
     virtual std::string windowsDirectory() const = 0;

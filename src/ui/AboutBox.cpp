@@ -1,8 +1,10 @@
+#include "core/Controls.h"
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
+#include "core/Version.h"
 #include "ui/AboutText.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
-#include "ui/MainWindowLayout.h"
 
 namespace dayscape {
 
@@ -13,7 +15,7 @@ class AboutBoxEvents final : public EventSink {
 public:
     explicit AboutBoxEvents(DialogHost& host) : m_host(host) {}
     void handle(const ControlEvent& event) override {
-        if (event.kind == EventKind::Click && event.name == "B_ok")
+        if (event.kind == EventKind::Click && event.name == controls::about::B_ok.name)
             m_host.close();
     }
 
@@ -25,15 +27,15 @@ void loadAboutBox(ControlModel& box, MainWindow& window) {
     const int language = window.state.LanguageCode;
     box.form().setCaption(AboutTitle(language));
     // Centring on the screen is left to the window layer, which centres every modal dialog.
-    box("PC3D_app").setCaption(std::string(ProductTitle) + std::string(VersionText));
-    box("I_app").setPicture(window.model.form()->picture);
-    box("PC3D_text1").setCaption(AboutTagline(language));
-    box("PC3D_text2").setCaption(AboutCredit(language));
+    box(controls::about::PC3D_app).setCaption(std::string(ProductTitle) + " " + std::string(Version));
+    box(controls::about::I_app).setPicture(window.model.form()->picture);
+    box(controls::about::PC3D_text1).setCaption(AboutTagline(language));
+    box(controls::about::PC3D_text2).setCaption(AboutCredit(language));
     // Measured at every opening, so the figures are those of the moment.
     const SystemReadings readings = window.services.system.read();
-    box("E_cpu").setCaption(CpuLine(language, readings.winFlags));
-    box("E_mode").setCaption(ModeLine(language, readings.winFlags));
-    box("E_memory").setCaption(MemoryLine(language, readings));
+    box(controls::about::E_cpu).setCaption(CpuLine(language, readings.winFlags));
+    box(controls::about::E_mode).setCaption(ModeLine(language, readings.winFlags));
+    box(controls::about::E_memory).setCaption(MemoryLine(language, readings));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "appointments/Editor.h"
 #include "calendar/Dates.h"
 #include "calendar/DrawCal.h"
+#include "core/Controls.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -22,33 +23,33 @@ constexpr Date FirstDay{1900, 1, 1};
 constexpr Date LastDay{9999, 12, 31};
 
 constexpr std::array<Shortcut, 13> Shortcuts{{
-    {{Key::Q, Ctrl}, "B_quit"},
-    {{Key::O, Ctrl}, "B_opt"},
-    {{Key::I, Ctrl}, "B_about"},
+    {{Key::Q, Ctrl}, controls::B_quit.name},
+    {{Key::O, Ctrl}, controls::B_opt.name},
+    {{Key::I, Ctrl}, controls::B_about.name},
     // Escape and Enter close whichever panel is open, as the buttons beside it do.
-    {{Key::Escape}, "B_esc"},
-    {{Key::Escape}, "B_esc_options"},
-    {{Key::Enter}, "B_ok_options"},
+    {{Key::Escape}, controls::B_esc.name},
+    {{Key::Escape}, controls::B_esc_options.name},
+    {{Key::Enter}, controls::B_ok_options.name},
     // In the note Enter is a line break, so saving takes Ctrl.
-    {{Key::Enter, Ctrl}, "B_ok"},
-    {{Key::S, Ctrl}, "B_ok"},
-    {{Key::Digit1, Alt}, "PC3D_color", 0},
-    {{Key::Digit2, Alt}, "PC3D_color", 1},
-    {{Key::Digit3, Alt}, "PC3D_color", 2},
-    {{Key::Digit4, Alt}, "PC3D_color", 3},
-    {{Key::Digit5, Alt}, "PC3D_color", 4},
+    {{Key::Enter, Ctrl}, controls::B_ok.name},
+    {{Key::S, Ctrl}, controls::B_ok.name},
+    {{Key::Digit1, Alt}, controls::PC3D_color.name, 0},
+    {{Key::Digit2, Alt}, controls::PC3D_color.name, 1},
+    {{Key::Digit3, Alt}, controls::PC3D_color.name, 2},
+    {{Key::Digit4, Alt}, controls::PC3D_color.name, 3},
+    {{Key::Digit5, Alt}, controls::PC3D_color.name, 4},
 }};
 
 bool plain(KeyChord chord, Key key) { return chord == KeyChord{key}; }
 
 // The control can react: keys from a control the user cannot click do nothing either.
-bool reacts(const MainWindow& window, std::string_view name, int index = -1) {
-    const ControlId id = window.model.id(name, index);
+bool reacts(const MainWindow& window, ControlName control) {
+    const ControlId id = window.model.id(control);
     return window.model.isEffectivelyVisible(id) && window.model.isEffectivelyEnabled(id);
 }
 
 bool panelOpen(const MainWindow& window) {
-    return window.model.get("GB3D_rv").visible || window.model.get("GB3D_options").visible;
+    return window.model.get(controls::GB3D_rv).visible || window.model.get(controls::GB3D_options).visible;
 }
 
 Date addDays(Date date, int days) {
@@ -82,7 +83,7 @@ void showMonth(MainWindow& window, int month, int year) {
 
 void focusKeyCell(MainWindow& window) {
     const MainState& s = window.state;
-    window.model("PC3D_number", s.FirstDayCol + s.KeyDay - 1).focus();
+    window.model(controls::PC3D_number, s.FirstDayCol + s.KeyDay - 1).focus();
 }
 
 // Moves the keyboard to a day, showing its month when it is another; nothing beyond the calendar's
@@ -120,7 +121,7 @@ void stepYears(MainWindow& window, int years) {
 std::span<const Shortcut> WindowShortcuts() { return Shortcuts; }
 
 void PC3D_number_KeyDown(MainWindow& window, int index, KeyChord chord) {
-    if (!reacts(window, "PC3D_number", index))
+    if (!reacts(window, controls::PC3D_number[index]))
         return;
     MainState& s = window.state;
     const Date key{s.ShownYear, s.ShownMonth, index + 1 - s.FirstDayCol};
@@ -144,7 +145,7 @@ void PC3D_number_KeyDown(MainWindow& window, int index, KeyChord chord) {
 }
 
 void PC3D_hRV_KeyDown(MainWindow& window, int index, KeyChord chord) {
-    if (!reacts(window, "PC3D_hRV", index))
+    if (!reacts(window, controls::PC3D_hRV[index]))
         return;
     MainState& s = window.state;
     if (plain(chord, Key::Enter) || plain(chord, Key::Space)) {
@@ -156,7 +157,7 @@ void PC3D_hRV_KeyDown(MainWindow& window, int index, KeyChord chord) {
     int row = index;
     if (direction != 0) {
         for (int next = index + direction; next >= 0 && next < 7; next += direction) {
-            if (window.model.get("PC3D_hRV", next).visible) {
+            if (window.model.get(controls::PC3D_hRV, next).visible) {
                 row = next;
                 break;
             }
@@ -169,11 +170,11 @@ void PC3D_hRV_KeyDown(MainWindow& window, int index, KeyChord chord) {
     s.KeyRow = row;
     ViewContext view = window.view();
     PlaceKeyboard(view);
-    window.model("PC3D_hRV", row).focus();
+    window.model(controls::PC3D_hRV, row).focus();
 }
 
 void P_year_KeyDown(MainWindow& window, KeyChord chord) {
-    if (!reacts(window, "P_year"))
+    if (!reacts(window, controls::P_year))
         return;
     const bool pageKey = chord.modifiers == 0 || chord.modifiers == Ctrl;
     if (chord.key == Key::PageUp && pageKey)
@@ -214,17 +215,17 @@ bool moveBar(ControlRef bar, KeyChord chord) {
 } // namespace
 
 void SV_month_KeyDown(MainWindow& window, KeyChord chord) {
-    if (reacts(window, "SV_month") && moveBar(window.model("SV_month"), chord))
+    if (reacts(window, controls::SV_month) && moveBar(window.model(controls::SV_month), chord))
         SV_month_Change(window);
 }
 
 void SV_year_KeyDown(MainWindow& window, KeyChord chord) {
-    if (reacts(window, "SV_year") && moveBar(window.model("SV_year"), chord))
+    if (reacts(window, controls::SV_year) && moveBar(window.model(controls::SV_year), chord))
         SV_year_Change(window);
 }
 
 void PC3D_color_KeyDown(MainWindow& window, int index, KeyChord chord) {
-    if (!reacts(window, "PC3D_color", index))
+    if (!reacts(window, controls::PC3D_color[index]))
         return;
     if (plain(chord, Key::Space) || plain(chord, Key::Enter)) {
         PC3D_color_Click(window, index);
@@ -238,11 +239,11 @@ void PC3D_color_KeyDown(MainWindow& window, int index, KeyChord chord) {
     if (direction == 0 || next < 0 || next >= static_cast<int>(NoteColours.size()))
         return;
     PC3D_color_Click(window, next);
-    window.model("PC3D_color", next).focus();
+    window.model(controls::PC3D_color, next).focus();
 }
 
 void GB3D_cal_Wheel(MainWindow& window, int steps) {
-    if (steps == 0 || !reacts(window, "GB3D_cal") || window.state.ViewMode != MODE_MONTHLY)
+    if (steps == 0 || !reacts(window, controls::GB3D_cal) || window.state.ViewMode != MODE_MONTHLY)
         return;
     const MainState& s = window.state;
     const int total =
@@ -253,7 +254,7 @@ void GB3D_cal_Wheel(MainWindow& window, int steps) {
 }
 
 void GB3D_year_Wheel(MainWindow& window, int steps) {
-    if (steps != 0 && reacts(window, "GB3D_year") && window.state.ViewMode == MODE_YEARLY)
+    if (steps != 0 && reacts(window, controls::GB3D_year) && window.state.ViewMode == MODE_YEARLY)
         stepYears(window, steps);
 }
 
@@ -262,7 +263,7 @@ bool CalendarHasKeyboard(const MainWindow& window) {
     if (focused < 0)
         return false;
     const std::string& name = window.model.get(focused).name;
-    return name == "PC3D_number" || name == "PC3D_hRV" || name == "P_year";
+    return name == controls::PC3D_number.name || name == controls::PC3D_hRV.name || name == controls::P_year.name;
 }
 
 void GiveCalendarTheKeyboard(MainWindow& window) {
@@ -273,9 +274,9 @@ void GiveCalendarTheKeyboard(MainWindow& window) {
     if (s.ViewMode == MODE_MONTHLY && s.KeyDay > 0)
         focusKeyCell(window);
     else if (s.ViewMode == MODE_WEEKLY && s.KeyRow >= 0)
-        model("PC3D_hRV", s.KeyRow).focus();
+        model(controls::PC3D_hRV, s.KeyRow).focus();
     else if (s.ViewMode == MODE_YEARLY)
-        model("P_year").focus();
+        model(controls::P_year).focus();
 }
 
 } // namespace dayscape

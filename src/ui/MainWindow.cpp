@@ -1,9 +1,10 @@
 #include "ui/MainWindow.h"
 
+#include "core/Controls.h"
 #include "core/Language.h"
+#include "core/MainWindowLayout.h"
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
-#include "ui/MainWindowLayout.h"
 
 #include <array>
 #include <functional>
@@ -50,37 +51,37 @@ struct Route {
 // listens to. A scroll bar's thumb moves update their text panel like a change.
 const std::array<Route, 31>& routes() {
     static const std::array<Route, 31> table{{
-        {"FM_cal", EventKind::Load, plain<Form_Load>},
-        {"FM_cal", EventKind::Paint, plain<Form_Paint>},
-        {"FM_cal", EventKind::Unload, plain<Form_Unload>},
-        {"FM_cal", EventKind::Help, plain<Form_Help>},
-        {"B_opt", EventKind::Click, plain<B_opt_Click>},
-        {"B_ok_options", EventKind::Click, plain<B_ok_options_Click>},
-        {"B_esc_options", EventKind::Click, plain<B_esc_options_Click>},
-        {"B_about", EventKind::Click, plain<B_about_Click>},
-        {"B_quit", EventKind::Click, plain<B_quit_Click>},
-        {"I_back", EventKind::Click, plain<I_back_Click>},
-        {"I_next", EventKind::Click, plain<I_next_Click>},
-        {"I_backYear", EventKind::Click, plain<I_backYear_Click>},
-        {"I_nextYear", EventKind::Click, plain<I_nextYear_Click>},
-        {"SV_month", EventKind::Change, plain<SV_month_Change>},
-        {"SV_month", EventKind::Scroll, plain<SV_month_Change>},
-        {"SV_year", EventKind::Change, plain<SV_year_Change>},
-        {"SV_year", EventKind::Scroll, plain<SV_year_Change>},
-        {"PC3D_number", EventKind::Click, indexed<PC3D_number_Click>},
-        {"PC3D_hRV", EventKind::Click, indexed<PC3D_hRV_Click>},
-        {"PC3D_color", EventKind::Click, indexed<PC3D_color_Click>},
-        {"B_ok", EventKind::Click, plain<B_ok_Click>},
-        {"B_esc", EventKind::Click, plain<B_esc_Click>},
-        {"T_rv", EventKind::Change, plain<T_rv_Change>},
-        {"PC3D_number", EventKind::KeyDown, indexedKey<PC3D_number_KeyDown>},
-        {"PC3D_hRV", EventKind::KeyDown, indexedKey<PC3D_hRV_KeyDown>},
-        {"PC3D_color", EventKind::KeyDown, indexedKey<PC3D_color_KeyDown>},
-        {"P_year", EventKind::KeyDown, keyed<P_year_KeyDown>},
-        {"SV_month", EventKind::KeyDown, keyed<SV_month_KeyDown>},
-        {"SV_year", EventKind::KeyDown, keyed<SV_year_KeyDown>},
-        {"GB3D_cal", EventKind::Wheel, wheeled<GB3D_cal_Wheel>},
-        {"GB3D_year", EventKind::Wheel, wheeled<GB3D_year_Wheel>},
+        {controls::FM_cal.name, EventKind::Load, plain<Form_Load>},
+        {controls::FM_cal.name, EventKind::Paint, plain<Form_Paint>},
+        {controls::FM_cal.name, EventKind::Unload, plain<Form_Unload>},
+        {controls::FM_cal.name, EventKind::Help, plain<Form_Help>},
+        {controls::B_opt.name, EventKind::Click, plain<B_opt_Click>},
+        {controls::B_ok_options.name, EventKind::Click, plain<B_ok_options_Click>},
+        {controls::B_esc_options.name, EventKind::Click, plain<B_esc_options_Click>},
+        {controls::B_about.name, EventKind::Click, plain<B_about_Click>},
+        {controls::B_quit.name, EventKind::Click, plain<B_quit_Click>},
+        {controls::I_back.name, EventKind::Click, plain<I_back_Click>},
+        {controls::I_next.name, EventKind::Click, plain<I_next_Click>},
+        {controls::I_backYear.name, EventKind::Click, plain<I_backYear_Click>},
+        {controls::I_nextYear.name, EventKind::Click, plain<I_nextYear_Click>},
+        {controls::SV_month.name, EventKind::Change, plain<SV_month_Change>},
+        {controls::SV_month.name, EventKind::Scroll, plain<SV_month_Change>},
+        {controls::SV_year.name, EventKind::Change, plain<SV_year_Change>},
+        {controls::SV_year.name, EventKind::Scroll, plain<SV_year_Change>},
+        {controls::PC3D_number.name, EventKind::Click, indexed<PC3D_number_Click>},
+        {controls::PC3D_hRV.name, EventKind::Click, indexed<PC3D_hRV_Click>},
+        {controls::PC3D_color.name, EventKind::Click, indexed<PC3D_color_Click>},
+        {controls::B_ok.name, EventKind::Click, plain<B_ok_Click>},
+        {controls::B_esc.name, EventKind::Click, plain<B_esc_Click>},
+        {controls::T_rv.name, EventKind::Change, plain<T_rv_Change>},
+        {controls::PC3D_number.name, EventKind::KeyDown, indexedKey<PC3D_number_KeyDown>},
+        {controls::PC3D_hRV.name, EventKind::KeyDown, indexedKey<PC3D_hRV_KeyDown>},
+        {controls::PC3D_color.name, EventKind::KeyDown, indexedKey<PC3D_color_KeyDown>},
+        {controls::P_year.name, EventKind::KeyDown, keyed<P_year_KeyDown>},
+        {controls::SV_month.name, EventKind::KeyDown, keyed<SV_month_KeyDown>},
+        {controls::SV_year.name, EventKind::KeyDown, keyed<SV_year_KeyDown>},
+        {controls::GB3D_cal.name, EventKind::Wheel, wheeled<GB3D_cal_Wheel>},
+        {controls::GB3D_year.name, EventKind::Wheel, wheeled<GB3D_year_Wheel>},
     }};
     return table;
 }

@@ -13,6 +13,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
@@ -30,6 +31,7 @@ struct Services {
     const SystemInfo& system;
     WindowHost& window;
     DialogHost& dialogs;
+    RandomSource& random;
     std::string programDir; // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
 };
@@ -37,6 +39,9 @@ struct Services {
 class MainWindow final : public EventSink {
 public:
     explicit MainWindow(Services services);
+    // The store and the services' users hold on to this window's state.
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     void handle(const ControlEvent& event) override;
 

@@ -1,4 +1,5 @@
 #include "calendar/DrawCal.h"
+#include "core/Controls.h"
 #include "core/Types.h"
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
@@ -20,12 +21,12 @@ constexpr std::array<std::string_view, 3> modeOfButton{MODE_WEEKLY, MODE_MONTHLY
 
 void selectModeButton(ControlModel& model, int selected) {
     for (int i = 0; i < 3; ++i)
-        model("RB3D_mode", i).setValue(i == selected ? On : Off);
+        model(controls::RB3D_mode, i).setValue(i == selected ? On : Off);
 }
 
 int selectedModeButton(const ControlModel& model) {
     for (int i = 0; i < 2; ++i) {
-        if (model.get("RB3D_mode", i).value != Off)
+        if (model.get(controls::RB3D_mode, i).value != Off)
             return i;
     }
     return 2;
@@ -34,14 +35,14 @@ int selectedModeButton(const ControlModel& model) {
 // The panel blocks the button bar and the two clickable views; the yearly frame stays usable so
 // its arrows still step through the years.
 void enableBehindPanel(ControlModel& model, bool enabled) {
-    model("GB3D_bar").setEnabled(enabled);
-    model("GB3D_cal").setEnabled(enabled);
-    model("GB3D_hebdo").setEnabled(enabled);
+    model(controls::GB3D_bar).setEnabled(enabled);
+    model(controls::GB3D_cal).setEnabled(enabled);
+    model(controls::GB3D_hebdo).setEnabled(enabled);
 }
 
 void closePanel(MainWindow& window) {
     ControlModel& model = window.model;
-    model("GB3D_options").setVisible(false);
+    model(controls::GB3D_options).setVisible(false);
     enableBehindPanel(model, true);
     // The keyboard goes back where it was when the panel opened: the calendar (on its day, in the
     // view now on display) or the control that opened the panel.
@@ -81,25 +82,25 @@ void B_opt_Click(MainWindow& window) {
     s.FocusBeforeOptions = model.focused();
     selectModeButton(model, s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2);
     // The text panels show the values even when a scroll bar already held them.
-    model("SV_month").setValue(s.ShownMonth);
+    model(controls::SV_month).setValue(s.ShownMonth);
     SV_month_Change(window);
-    model("SV_year").setValue(s.ShownYear);
+    model(controls::SV_year).setValue(s.ShownYear);
     SV_year_Change(window);
-    model("Ch3D_WallPaper").setValue(s.UsingWallPaper == -1 ? On : Off);
-    model("GB3D_options").setVisible(true);
+    model(controls::Ch3D_WallPaper).setValue(s.UsingWallPaper == -1 ? On : Off);
+    model(controls::GB3D_options).setVisible(true);
     enableBehindPanel(model, false);
     // The keyboard starts where the panel's order starts: the month bar.
-    model("SV_month").focus();
+    model(controls::SV_month).focus();
 }
 
 void B_ok_options_Click(MainWindow& window) {
     MainState& s = window.state;
     ControlModel& model = window.model;
     s.ViewMode = std::string(modeOfButton[static_cast<std::size_t>(selectedModeButton(model))]);
-    s.UsingWallPaper = model.get("Ch3D_WallPaper").value != Off ? -1 : 0;
+    s.UsingWallPaper = model.get(controls::Ch3D_WallPaper).value != Off ? -1 : 0;
 
-    const int month = model.get("SV_month").value;
-    const int year = model.get("SV_year").value;
+    const int month = model.get(controls::SV_month).value;
+    const int year = model.get(controls::SV_year).value;
     if (month != s.ShownMonth || year != s.ShownYear || s.ViewMode != s.ModeBeforeOptions) {
         takeOverPeriod(window, month, year);
         ViewContext view = window.view();

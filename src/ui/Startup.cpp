@@ -15,7 +15,7 @@ namespace {
 
 void setLanguageCaptions(MainWindow& window) {
     for (const CaptionChange& change : LanguageCaptions(window.state.LanguageCode))
-        window.model(change.control, change.index).setCaption(std::string(change.caption));
+        window.model(change.control).setCaption(std::string(change.caption));
 }
 
 void takePictureDirectory(MainWindow& window) {
@@ -63,7 +63,7 @@ void Form_Load(MainWindow& window) {
     setLanguageCaptions(window);
     SetFixedTexts(window.model, state.LanguageCode);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -5,10 +5,10 @@
 #include "appointments/AppointmentStore.h"
 #include "bench/BenchSupport.h"
 #include "calendar/DrawCal.h"
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "appointments/AppointmentStore.h"
 #include "calendar/DrawCal.h"
+#include "core/MainWindowLayout.h"
 #include "core/Types.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,9 @@ TEST_F(Views, ClearCalHidesTheGridAndResetsColoursByColumn) {
         state.ViewMode = MODE_MONTHLY;
         DrawCal(view, 3, 1995);
         state.ViewMode = std::string(mode);
-        const ControlModel before = model;
+        std::vector<Control> before;
+        for (int k = 0; k < 42; ++k)
+            before.push_back(get("PC3D_number", k));
         std::vector<std::string> touched;
         const int subscription = model.subscribe([&](ControlId id, Property property) {
             const std::string& name = model.get(id).name;
@@ -221,8 +223,8 @@ TEST_F(Views, ClearCalHidesTheGridAndResetsColoursByColumn) {
         EXPECT_TRUE(visibleCells().empty());
         for (int k = 0; k < 42; ++k) {
             EXPECT_EQ(get("PC3D_number", k).textColour, k % 7 >= 5 ? colours::Red : colours::Blue) << k;
-            EXPECT_EQ(get("PC3D_number", k).caption, before.get("PC3D_number", k).caption) << k;
-            EXPECT_EQ(get("PC3D_number", k).back, before.get("PC3D_number", k).back) << k;
+            EXPECT_EQ(get("PC3D_number", k).caption, before[k].caption) << k;
+            EXPECT_EQ(get("PC3D_number", k).back, before[k].back) << k;
         }
         EXPECT_EQ(get("PC3D_number", state.FirstDayCol + 8).back, colours::Cyan);
         for (int k = 1; k <= 7; ++k)

@@ -76,7 +76,7 @@ TEST(Language, HelpFileAndCaptions) {
 
     auto caption = [](int language, std::string_view control, int index) -> std::string {
         for (const CaptionChange& change : LanguageCaptions(language)) {
-            if (change.control == control && change.index == index)
+            if (change.control.name == control && change.control.index == index)
                 return std::string(change.caption);
         }
         return "<none>";
@@ -99,9 +99,9 @@ TEST(Language, HelpFileAndCaptions) {
     for (int language : {33, 34}) {
         const auto captions = LanguageCaptions(language);
         ASSERT_EQ(captions.size(), 8u);
-        EXPECT_EQ(captions.front().control, "GB3D_change");
-        EXPECT_EQ(captions.back().control, "RB3D_mode");
-        EXPECT_EQ(captions.back().index, 2);
+        EXPECT_EQ(captions.front().control.name, "GB3D_change");
+        EXPECT_EQ(captions.back().control.name, "RB3D_mode");
+        EXPECT_EQ(captions.back().control.index, 2);
     }
 }
 

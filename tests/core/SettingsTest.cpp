@@ -43,13 +43,14 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
     const Case cases[] = {
         {Setting::Country, "Country", "", 29},         {Setting::ImageDir, "ImageDir", "", 254},
         {Setting::Mode, "Mode", "Monthly", 29},        {Setting::UsingWallPaper, "UsingWallPaper", "0", 29},
+        {Setting::WallpaperCommand, "WallpaperCommand", "", 1023},
         {Setting::X, "X", "0", 29},                    {Setting::Y, "Y", "0", 29},
     };
     for (const Case& c : cases) {
         MemoryProfile profile;
         const std::string file = profile.path("Orbe.INI");
         EXPECT_EQ(ReadSetting(profile, file, c.setting), c.fallback) << c.key;
-        profile.writePrivate("pavonet dayscape", c.key, std::string(300, '7'), file);
+        profile.writePrivate("pavonet dayscape", c.key, std::string(2000, '7'), file);
         EXPECT_EQ(ReadSetting(profile, file, c.setting), std::string(c.longest, '7')) << c.key;
         WriteSetting(profile, file, c.setting, "v");
         EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|" + c.key + "=v");

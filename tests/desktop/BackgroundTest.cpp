@@ -1,6 +1,6 @@
+#include "core/MainWindowLayout.h"
 #include "desktop/Background.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     // Picks once and returns I_cal's picture.
     std::string pick(const std::string& folder) {
         ControlModel model(MainWindowLayout());
-        PickBackground(model, loader, folder);
+        PickBackground(model, loader, random, folder);
         return model.get("I_cal").picture;
     }
     // A bitmap the loader can read.
@@ -34,6 +34,7 @@ protected:
 
     TempDir dir;
     FakePictureLoader loader;
+    test::SeededRandom random;
 };
 
 TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
@@ -57,7 +58,7 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
         int width = 0, height = 0;
     } sized;
     ControlModel model(MainWindowLayout());
-    PickBackground(model, sized, dir.str());
+    PickBackground(model, sized, random, dir.str());
     EXPECT_EQ(sized.width, 6855 / 15);
     EXPECT_EQ(sized.height, 2115 / 15);
 }

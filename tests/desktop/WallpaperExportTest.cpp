@@ -1,8 +1,9 @@
 #include "desktop/WallpaperExport.h"
 
+#include "core/MainWindowLayout.h"
+#include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ private:
 class LoggingWallpaper final : public DesktopWallpaper {
 public:
     explicit LoggingWallpaper(Log& log) : m_log(log) {}
-    bool set(const std::string& path) override {
-        m_log.lines.push_back("wallpaper " + path);
+    bool set(const std::string& path, const std::string& command) override {
+        m_log.lines.push_back("wallpaper " + path + (command.empty() ? "" : " by " + command));
         return true;
     }
 
@@ -113,7 +114,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenSetsTheWallp
         // The profile write sits between the capture and the wallpaper: checked through its own log.
         expected.push_back("wallpaper " + bitmap);
         EXPECT_EQ(fresh.log.lines, expected);
-        EXPECT_EQ(fresh.profile.writes, std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0"});
+        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {
@@ -128,8 +130,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenSetsTheWallp
     }
 }
 
-// The tiling key must be in WIN.INI before the desktop is told about the picture.
-TEST_F(Export, WritesTheTilingKeyBeforeSettingTheWallpaper) {
+// Both desktop keys must be in WIN.INI before the desktop is told about the picture.
+TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     class OrderedProfile final : public ProfileService {
     public:
         explicit OrderedProfile(Log& log) : m_log(log) {}
@@ -146,6 +148,9 @@ TEST_F(Export, WritesTheTilingKeyBeforeSettingTheWallpaper) {
         std::string readSystem(std::string_view, std::string_view, std::string_view fallback, int) const override {
             return std::string(fallback);
         }
+        bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+            return writePrivate(section, key, value, "/config/WIN.INI");
+        }
         std::string windowsDirectory() const override { return "/config/"; }
 
     private:
@@ -153,11 +158,27 @@ TEST_F(Export, WritesTheTilingKeyBeforeSettingTheWallpaper) {
     } ordered(log);
 
     run("MONTHLY", ordered);
-    ASSERT_GE(log.lines.size(), 3u);
-    const std::vector<std::string> tail(log.lines.end() - 3, log.lines.end());
+    ASSERT_GE(log.lines.size(), 4u);
+    const std::vector<std::string> tail(log.lines.end() - 4, log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP",
                                                "write /config/WIN.INI [Desktop] TileWallPaper= 0",
+                                               "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
                                                "wallpaper " + dataDir + "Orbe.BMP"}));
+}
+
+// WIN.INI records the picture by its full name whatever folder was given; the user's own program,
+// named in the settings, goes to the desktop setter with the picture.
+TEST_F(Export, RecordsTheFullNameAndHandsOnTheUsersCommand) {
+    TempDir cwd;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    dataDir = "./share/../share/dayscape/";
+    profile.writePrivate(SettingsSection, "WallpaperCommand", "my-setter --centre", "/config/Orbe.INI");
+    run("MONTHLY", profile);
+    std::filesystem::current_path(old);
+    const std::string full = (cwd.path() / "share/dayscape/Orbe.BMP").lexically_normal().string();
+    EXPECT_EQ(profile.value("WIN.INI", "Desktop", "Wallpaper"), full);
+    EXPECT_EQ(log.lines.back(), "wallpaper " + dataDir + "Orbe.BMP by my-setter --centre");
 }
 
 TEST_F(Export, CreatesTheDataFolderAndKeepsOneBitmapName) {

@@ -27,6 +27,22 @@ TEST(ControlModel, AddressesControlsByNameAndIndexAndFailsLoudlyOnAWrongOne) {
     EXPECT_THROW(model("Nope"), std::out_of_range);
 }
 
+// Names checked at compile time reach their row directly, but a name made for another table, or an
+// element outside its array, still fails loudly instead of reaching whatever sits in that row.
+TEST(ControlModel, CheckedNamesReachTheirRowAndFailLoudlyInAnotherTable) {
+    ControlModel model(table);
+    constexpr ControlName frame{"GB", 1};
+    constexpr ControlArrayName panels{"P", 2, 0, 2};
+    EXPECT_EQ(model(frame).id(), model.id("GB"));
+    EXPECT_EQ(model(panels, 1).id(), model.id("P", 1));
+    EXPECT_EQ(&model.get(panels[0]), &model.get("P", 0));
+    EXPECT_THROW(model(panels, 2), std::out_of_range);
+    EXPECT_THROW(model(panels, -1), std::out_of_range);
+    EXPECT_THROW(model(ControlName{"Other", 1}), std::out_of_range) << "a row of another table's name";
+    EXPECT_THROW(model(ControlName{"P", 2}), std::out_of_range) << "an array element named as a single control";
+    EXPECT_THROW(model(ControlName{"GB", 9}), std::out_of_range);
+}
+
 TEST(ControlModel, TellsListenersOfEveryChange) {
     ControlModel model(table);
     std::vector<std::pair<ControlId, Property>> seen;

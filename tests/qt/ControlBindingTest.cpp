@@ -1,11 +1,11 @@
 #include "QtTestSupport.h"
 
+#include "core/MainWindowLayout.h"
 #include "platform/ControlModel.h"
 #include "platform/qt/ControlBinding.h"
 #include "platform/qt/FrameControl.h"
 #include "platform/qt/PanelControl.h"
 #include "platform/qt/PictureBoxControl.h"
-#include "ui/MainWindowLayout.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // A panel's caption: "&" marks an access letter, except on panels that show what the user typed.
 
+#include "core/MainWindowLayout.h"
 #include "platform/qt/PanelControl.h"
 #include "qt/QtTestSupport.h"
-#include "ui/MainWindowLayout.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 #include "QtTestSupport.h"
 
+#include "core/MainWindowLayout.h"
 #include "platform/qt/ControlBinding.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtWindowHost.h"
 #include "support/Fakes.h"
-#include "ui/MainWindowLayout.h"
 
 #include <QDialog>
 #include <QFile>
@@ -136,6 +136,31 @@ public:
 private:
     DialogHost& m_host;
 };
+
+// A picture box reads its record's drawing at its next paint; a box left behind by the binding would
+// read it through a binding that is gone.
+TEST(QtWindowHostUnbind, LeavesNoControlThatCanOutliveTheBinding) {
+    qtApp();
+    constexpr std::array<ControlSpec, 2> table{{
+        {.name = "FM_cal", .kind = ControlKind::Form, .width = 1500, .height = 1500},
+        {.name = "P_year", .kind = ControlKind::PictureBox, .width = 1200, .height = 1200},
+    }};
+    ControlModel model{table};
+    RecordingSink sink;
+    qt::QtWindowHost host;
+    host.bind(model, sink, nullptr);
+    host.window().setAttribute(Qt::WA_DontShowOnScreen);
+    host.window().show();
+    host.processPendingEvents();
+    // The picture box takes a new drawing at its next paint, which comes after the unbind.
+    model("P_year").drawText({.x = 0, .y = 0, .points = 9, .text = "1995"});
+
+    host.unbind();
+    EXPECT_EQ(host.window().findChild<QWidget*>(QStringLiteral("P_year")), nullptr);
+    // Under the sanitizers a picture box kept past the binding fails here with a use after free.
+    host.renderClientArea();
+    host.window().repaint();
+}
 
 TEST(QtDialogHost, ShowsTheModelModallyAndEscPressesItsButton) {
     qtApp();

@@ -17,7 +17,7 @@ namespace dayscape::test {
 
 struct RealWindowRig {
     explicit RealWindowRig(const std::string& dataDir = "/data/")
-        : window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", dataDir}} {}
+        : window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", dataDir}} {}
     ~RealWindowRig() { host.unbind(); }
     RealWindowRig(const RealWindowRig&) = delete;
     RealWindowRig& operator=(const RealWindowRig&) = delete;
@@ -42,6 +42,7 @@ struct RealWindowRig {
     FakeSystemInfo system;
     qt::QtWindowHost host;
     FakeDialogHost dialogs;
+    SeededRandom random;
     MainWindow window;
 };
 

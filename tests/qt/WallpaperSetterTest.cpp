@@ -100,9 +100,9 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     }
 
     bool set(std::chrono::milliseconds timeout = 5s) {
-        LinuxDesktopWallpaper setter(profile, "/config/", timeout);
+        LinuxDesktopWallpaper setter(timeout);
         ::testing::internal::CaptureStderr();
-        const bool done = setter.set(bitmap);
+        const bool done = setter.set(bitmap, command);
         err = ::testing::internal::GetCapturedStderr();
         return done;
     }
@@ -126,7 +126,7 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     EnvironmentGuard env;
     TempDir tools;
     TempDir data;
-    MemoryProfile profile{"/config/"};
+    std::string command; // the user's WallpaperCommand, "" for none
     std::string bitmap;
     std::string err;
 };
@@ -222,7 +222,6 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
             EXPECT_EQ(c.uri ? fromUri(value) : value, copy);
         }
     }
-    EXPECT_EQ(profile.value("WIN.INI", "Desktop", "Wallpaper"), bitmap);
     EXPECT_FALSE(shellRan());
 }
 
@@ -357,8 +356,6 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
         EXPECT_NE(err.find(bitmap), std::string::npos) << err;
         EXPECT_TRUE(copies().isEmpty()) << "no copy is left behind";
     }
-    // The bitmap is recorded all the same, as the system would record it.
-    EXPECT_EQ(profile.value("WIN.INI", "Desktop", "Wallpaper"), bitmap);
 }
 
 TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
@@ -383,8 +380,7 @@ TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
     env.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     tool("my-setter");
-    profile.writePrivate("Pavonet Dayscape", "WallpaperCommand", "my-setter --mode 'centre fit' \"$HOME\"",
-                         "/config/Orbe.INI");
+    command = "my-setter --mode 'centre fit' \"$HOME\"";
     ASSERT_TRUE(set());
     EXPECT_EQ(calls(), (std::vector<Call>{{"my-setter", "--mode", "centre fit", "$HOME", bitmap}}));
     EXPECT_TRUE(copies().isEmpty());
@@ -392,7 +388,7 @@ TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
     tool("my-setter", "exit 3");
     EXPECT_FALSE(set());
     EXPECT_EQ(errorLines(), 1) << err;
-    profile.writePrivate("Pavonet Dayscape", "WallpaperCommand", "not-installed", "/config/Orbe.INI");
+    command = "not-installed";
     EXPECT_FALSE(set());
     EXPECT_NE(err.find("WallpaperCommand"), std::string::npos) << err;
 }

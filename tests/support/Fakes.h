@@ -7,11 +7,13 @@
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ public:
                       const std::string& file) override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+        return writePrivate(section, key, value, path("WIN.INI"));
+    }
     std::string windowsDirectory() const override { return dir; }
 
     // Full name of a file of the configuration folder, as the program names it.
@@ -69,11 +74,13 @@ public:
 
 class FakeWallpaper final : public DesktopWallpaper {
 public:
-    bool set(const std::string& path) override {
+    bool set(const std::string& path, const std::string& command) override {
         paths.push_back(path);
+        commands.push_back(command);
         return result;
     }
     std::vector<std::string> paths;
+    std::vector<std::string> commands;
     bool result = true;
 };
 
@@ -121,6 +128,18 @@ public:
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
+// Replays the same picks at every run.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(unsigned seed = 1) : m_generator(seed) {}
+    std::size_t below(std::size_t count) override {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_generator);
+    }
+
+private:
+    std::mt19937 m_generator;
+};
+
 class TempDir {
 public:
     TempDir();

@@ -15,9 +15,10 @@ struct FakeServices {
     FakeSystemInfo system;
     FakeWindowHost host;
     FakeDialogHost dialogs;
+    SeededRandom random;
 
     Services with(ProfileService& profile) {
-        return Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"};
+        return Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", "/data/"};
     }
 };
 

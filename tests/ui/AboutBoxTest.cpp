@@ -91,8 +91,9 @@ struct AboutBoxTest : ::testing::Test {
     test::FakeSystemInfo system;
     test::FakeWindowHost host;
     ScriptedDialogHost dialogs;
+    test::SeededRandom random;
     MainWindow window{
-        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, "/program/", "/data/"}};
+        Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", "/data/"}};
 };
 
 TEST_F(AboutBoxTest, FillsTheBoxAndClosesOnOk) {

@@ -1,4 +1,4 @@
-#include "ui/MainWindowLayout.h"
+#include "core/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

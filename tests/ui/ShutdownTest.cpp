@@ -97,6 +97,7 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                                         "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(),
                                                          key("UsingWallPaper", "-1"), key("Mode", "MONTHLY"),
                                                          key("X", "300"), key("Y", "450")}));
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
@@ -111,7 +112,7 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
         HelpAtQuit help(rig.profile, rig.host);
         FakeServices& f = rig;
         MainWindow window(Services{rig.profile, f.clock, f.pictures, help, f.wallpaper, f.system, f.host, f.dialogs,
-                                   "/program/", rig.data.str()});
+                                   f.random, "/program/", rig.data.str()});
         window.state = rig.state();
         window.state.UsingWallPaper = flag;
         window.handle(ControlEvent{"B_quit", -1, EventKind::Click});
@@ -210,7 +211,8 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         RefreshWallpaper(fresh.window);
         EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap()}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
-        EXPECT_EQ(fresh.profile.writes, std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0"});
+        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
         EXPECT_TRUE(fresh.help.calls.empty());
         EXPECT_FALSE(fresh.host.ended);
     }

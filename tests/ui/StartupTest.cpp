@@ -46,6 +46,10 @@ public:
         m_journal.note("system " + std::string(section) + " " + std::string(key));
         return m_inner.readSystem(section, key, fallback, readSize);
     }
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+        m_journal.note("write system " + std::string(key) + "=" + std::string(value));
+        return m_inner.writeSystem(section, key, value);
+    }
     std::string windowsDirectory() const override {
         m_journal.note("windows directory");
         return m_inner.windowsDirectory();
@@ -289,7 +293,7 @@ TEST(Startup, LoadHandlerRunsItsStepsInOrder) {
         FakeServices fakes;
         JournalHost host(journal, fakes.host);
         MainWindow window(Services{profile, clock, pictures, fakes.help, fakes.wallpaper, fakes.system, host,
-                                   fakes.dialogs, "/program/", "/data/"});
+                                   fakes.dialogs, fakes.random, "/program/", "/data/"});
         pictures.model = &window.model;
 
         window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});

@@ -214,12 +214,18 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
 
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                           int readSize) const {
-    return readPrivate(section, key, fallback, readSize, m_dir + "WIN.INI");
+    return readPrivate(section, key, fallback, readSize, systemProfile());
 }
+
+bool IniProfileService::writeSystem(std::string_view section, std::string_view key, std::string_view value) {
+    return writePrivate(section, key, value, systemProfile());
+}
+
+std::string IniProfileService::systemProfile() const { return m_dir + std::string(SystemProfileName); }
 
 bool IniProfileService::systemProfileExists() const {
     struct stat st {};
-    return ::stat((m_dir + "WIN.INI").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(systemProfile().c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,

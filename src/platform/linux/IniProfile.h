@@ -29,10 +29,12 @@ public:
                       const std::string& file) override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
     std::string windowsDirectory() const override { return m_dir; }
     bool systemProfileExists() const override;
 
 private:
+    std::string systemProfile() const;
     // What tells one version of a file from another without reading it.
     struct Stamp {
         dev_t device = 0;

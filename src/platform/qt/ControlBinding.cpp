@@ -100,7 +100,13 @@ ControlBinding::ControlBinding(ControlModel& model, EventSink& sink, QWidget& fo
     m_subscription = model.subscribe([this](ControlId id, Property property) { sync(id, property); });
 }
 
-ControlBinding::~ControlBinding() { m_model.unsubscribe(m_subscription); }
+ControlBinding::~ControlBinding() {
+    m_model.unsubscribe(m_subscription);
+    // The widgets read their records through the binding, so none may outlive it. The form is the
+    // caller's; deleting a container deletes its content, which the guarded pointers then skip.
+    for (std::size_t i = m_widgets.size(); i-- > 1;)
+        delete m_widgets[i].data();
+}
 
 QWidget* ControlBinding::widget(ControlId id) const {
     return id >= 0 && std::size_t(id) < m_widgets.size() ? m_widgets[std::size_t(id)].data() : nullptr;

@@ -22,7 +22,7 @@ class ControlBinding final : public QObject {
 public:
     // Builds the widgets of every control under form, the widget that stands for the model's form
     // (its client area); form takes the form's size, title and colours. The model, the sink and the
-    // loader must outlive the binding.
+    // loader must outlive the binding; the widgets it makes under form go with it.
     ControlBinding(ControlModel& model, EventSink& sink, QWidget& form, const QtPictureLoader* pictures = nullptr);
     ~ControlBinding() override;
     ControlBinding(const ControlBinding&) = delete;

@@ -40,7 +40,6 @@ constexpr std::array<DesktopName, 12> KnownDesktops{{
     {"sway", DesktopFamily::Other},
 }};
 
-constexpr int ToolReadSize = 1024;
 constexpr int XfceCentred = 1; // image-style
 constexpr int PlasmaCentred = 6; // FillMode: Image.Pad
 
@@ -140,19 +139,14 @@ QString PlasmaWallpaperScript(const QString& pictureUri) {
         .arg(PlasmaCentred);
 }
 
-LinuxDesktopWallpaper::LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
-                                             std::chrono::milliseconds toolTimeout)
-    : m_profile(profile), m_windowsDir(std::move(windowsDir)), m_timeout(toolTimeout) {}
+LinuxDesktopWallpaper::LinuxDesktopWallpaper(std::chrono::milliseconds toolTimeout) : m_timeout(toolTimeout) {}
 
-bool LinuxDesktopWallpaper::set(const std::string& bitmapPath) {
+bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
-    m_profile.writePrivate("Desktop", "Wallpaper", bitmap.toStdString(), m_windowsDir + "WIN.INI");
     m_problem.clear();
     m_stuck = false;
 
     bool done = false;
-    const std::string command =
-        m_profile.readPrivate(SettingsSection, "WallpaperCommand", "", ToolReadSize, m_windowsDir + "Orbe.INI");
     if (!command.empty()) {
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {

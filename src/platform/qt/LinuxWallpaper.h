@@ -1,10 +1,8 @@
 #pragma once
-// The desktop wallpaper on Linux desktops: records the bitmap in WIN.INI as the Windows call did, then
-// hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
+// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
 // xfconf-query, pcmanfm-qt, swaybg, feh, xwallpaper), or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
-#include "platform/Profile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,13 +32,11 @@ QString PlasmaWallpaperScript(const QString& pictureUri);
 
 class LinuxDesktopWallpaper final : public DesktopWallpaper {
 public:
-    // windowsDir: the configuration folder of WIN.INI and Orbe.INI, ending in "/". toolTimeout bounds
-    // the wait for each tool.
-    LinuxDesktopWallpaper(ProfileService& profile, std::string windowsDir,
-                          std::chrono::milliseconds toolTimeout = std::chrono::seconds(5));
+    // toolTimeout bounds the wait for each tool.
+    explicit LinuxDesktopWallpaper(std::chrono::milliseconds toolTimeout = std::chrono::seconds(5));
 
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
-    bool set(const std::string& bitmapPath) override;
+    bool set(const std::string& bitmapPath, const std::string& command) override;
 
 private:
     bool runUserCommand(const QString& commandLine, const QString& bitmap);
@@ -55,8 +51,6 @@ private:
     // Runs a tool unless one has hung already; output, when given, receives its standard output.
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
 
-    ProfileService& m_profile;
-    std::string m_windowsDir;
     std::chrono::milliseconds m_timeout;
     QString m_problem; // why the last attempt failed, for the one line on standard error
     bool m_stuck = false; // a tool did not finish in time: no further tool is tried

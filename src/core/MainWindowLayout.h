@@ -1,13 +1,19 @@
-#include "ui/MainWindowLayout.h"
+#pragma once
+// The design tables of the main window FM_cal and of the about box F_about, as constant data that
+// the compiler can check control names against (see core/Controls.h).
 
-#include "calendar/Dates.h"
+#include "core/Types.h"
+#include "core/WeekColumns.h"
+#include "platform/ControlModel.h"
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace dayscape {
 
-namespace {
+namespace layout {
+
 
 // Rows are collected by constexpr code so that the control arrays come from one loop each; a table
 // that outgrows its capacity fails to compile.
@@ -237,15 +243,17 @@ constexpr auto buildAboutBox() {
     return t;
 }
 
-constexpr auto MainRows = buildMainWindow();
-constexpr auto MainTable = exactly<MainRows.count>(MainRows);
-constexpr auto AboutRows = buildAboutBox();
-constexpr auto AboutTable = exactly<AboutRows.count>(AboutRows);
+inline constexpr auto MainRows = buildMainWindow();
+inline constexpr auto AboutRows = buildAboutBox();
 
-} // namespace
+} // namespace layout
 
-std::span<const ControlSpec> MainWindowLayout() { return MainTable; }
+inline constexpr auto MainTable = layout::exactly<layout::MainRows.count>(layout::MainRows);
+inline constexpr auto AboutTable = layout::exactly<layout::AboutRows.count>(layout::AboutRows);
 
-std::span<const ControlSpec> AboutBoxLayout() { return AboutTable; }
+// Every control of FM_cal, the form first.
+std::span<const ControlSpec> MainWindowLayout();
+// Every control of F_about, the form first.
+std::span<const ControlSpec> AboutBoxLayout();
 
 } // namespace dayscape

@@ -1,0 +1,9 @@
+#include "core/MainWindowLayout.h"
+
+namespace dayscape {
+
+std::span<const ControlSpec> MainWindowLayout() { return MainTable; }
+
+std::span<const ControlSpec> AboutBoxLayout() { return AboutTable; }
+
+} // namespace dayscape
