@@ -40,7 +40,8 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
             // may hold another day than at the last drawing.
             setBackColour(note, entry ? GetColor(entry->colourIndex) : colours::LightGrey);
             setCaption(note, entry ? entry->note : std::string());
-            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d, entry ? entry->note : std::string());
+            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d,
+                        entry ? entry->note : std::string());
         }
         setVisible(name, shown);
         setVisible(number, shown);

@@ -1,15 +1,12 @@
 // The main window in real widgets as a keyboard user and a screen reader meet it: real key and wheel
 // events, Qt's accessibility interfaces, tooltips, the look under a dark desktop palette.
 
-#include "platform/qt/PanelControl.h"
 #include "qt/QtTestSupport.h"
 #include "qt/RealWindowRig.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 

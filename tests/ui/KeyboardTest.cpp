@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dayscape;
@@ -256,16 +257,18 @@ TEST(KeyboardShortcuts, TheHelpInEveryLanguageAndTheReadmeNameEveryShortcut) {
     };
     // Keys named alike in every language: the letters and digits with their modifier. Alt+1 to
     // Alt+5 are named as a range by their ends.
+    const std::pair<Key, const char*> letters[] = {{Key::O, "O"}, {Key::I, "I"}, {Key::Q, "Q"}, {Key::S, "S"}};
     std::vector<std::string> names{"F1", "Alt+1", "Alt+5"};
     for (const Shortcut& row : WindowShortcuts()) {
-        const int key = static_cast<int>(row.chord.key);
-        if (row.chord.modifiers == modifiers::Ctrl && key >= static_cast<int>(Key::O))
-            names.push_back(std::string("Ctrl+") + "OIQS"[key - static_cast<int>(Key::O)]);
+        for (const auto& [key, letter] : letters) {
+            if (row.chord == KeyChord{key, modifiers::Ctrl})
+                names.push_back(std::string("Ctrl+") + letter);
+        }
     }
     ASSERT_EQ(names.size(), 7u);
     const std::string root = DAYSCAPE_SOURCE_DIR;
-    for (const char* file : {"/assets/help/Orbe_GB.HLP", "/assets/help/Orbe_FR.HLP", "/assets/help/Orbe_SP.HLP",
-                             "/README.md"}) {
+    for (const char* file :
+         {"/assets/help/Orbe_GB.HLP", "/assets/help/Orbe_FR.HLP", "/assets/help/Orbe_SP.HLP", "/README.md"}) {
         const std::string text = read(root + file);
         ASSERT_FALSE(text.empty()) << file;
         for (const std::string& name : names)
