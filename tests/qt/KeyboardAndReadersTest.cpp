@@ -83,6 +83,10 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
     EXPECT_LT(grid->indexOfChild(first), grid->indexOfChild(reader(cell(2))));
     EXPECT_EQ(grid->child(grid->indexOfChild(first)), first);
 
+    // The export's work surfaces outside the window are nothing to read.
+    EXPECT_TRUE(reader(widget("I_tv"))->state().invisible);
+    EXPECT_FALSE(reader(widget("I_cal"))->state().invisible);
+
     QAccessibleInterface* dentist = reader(cell(22));
     EXPECT_EQ(dentist->role(), QAccessible::Cell);
     EXPECT_EQ(dentist->text(QAccessible::Name), QStringLiteral("Tuesday 22 December 2026, Dentist 10:00"));

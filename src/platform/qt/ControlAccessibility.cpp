@@ -82,6 +82,10 @@ public:
         const Control& control = m_owner->model().get(m_id);
         // A day cell is reached with the arrow keys even while Tab passes over it.
         st.focusable = control.focusOrder >= 0;
+        // The work surfaces of the wallpaper export lie outside the window on purpose: no one sees them.
+        const QWidget* parent = widget()->parentWidget();
+        if (parent && !parent->rect().intersects(widget()->geometry()))
+            st.invisible = true;
         if (role() == QAccessible::RadioButton) {
             st.checkable = true;
             st.checked = control.value != 0;
