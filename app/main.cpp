@@ -1,13 +1,17 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "core/Language.h"
 #include "core/Types.h"
+#include "core/Utf8.h"
 #include "core/Version.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/ClockTicks.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
@@ -59,45 +63,53 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-std::string withSlash(QString folder) {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder.toStdString();
+// The option an argument belongs to, for a message: its own name, or the option before its value.
+std::string optionOf(char** argv, int index) {
+    const std::string_view argument = argv[index];
+    if (argument.rfind("--", 0) == 0)
+        return std::string(argument.substr(0, argument.find('=')));
+    if (index > 1 && std::string_view(argv[index - 1]).rfind("--", 0) == 0)
+        return argv[index - 1];
+    return "an argument";
 }
 
-// The folder of the help files: beside the program in a build tree, else the installed data folder.
-std::string programDirectory() {
-    const QString here = QCoreApplication::applicationDirPath();
-    if (QFileInfo(here + QStringLiteral("/Orbe_GB.HLP")).isFile())
-        return withSlash(here);
-    return withSlash(QStringLiteral(DAYSCAPE_DATA_DIR));
-}
-
-// Passes every event on and counts the repaints, so a one-picture run knows the first one happened.
-class PaintCounter final : public EventSink {
-public:
-    explicit PaintCounter(EventSink& inner) : m_inner(inner) {}
-    void handle(const ControlEvent& event) override {
-        if (event.kind == EventKind::Paint)
-            ++paints;
-        m_inner.handle(event);
+// Qt reads the command line as UTF-8 and turns any other byte into U+FFFD: a folder named in another
+// encoding would silently become a new folder of another name. Such a name is refused instead.
+int refuseNonUtf8Arguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!utf8::isValid(argv[i]))
+            return fail(QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
+                            .arg(QString::fromStdString(optionOf(argv, i)),
+                                 QString::fromStdString(PrintableName(argv[i]))),
+                        2);
     }
-    int paints = 0;
+    return 0;
+}
 
-private:
-    EventSink& m_inner;
-};
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME).
+int refuseNonUtf8Folder(const char* what, const std::string& folder) {
+    if (utf8::isValid(folder))
+        return 0;
+    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME and "
+                               "HOME); Dayscape keeps its files only in folders named in UTF-8")
+                    .arg(QLatin1String(what), QString::fromStdString(PrintableName(folder))));
+}
 
-// Shows the window without putting it on the screen and lets the first repaint run.
-void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
-    host.window().setAttribute(Qt::WA_DontShowOnScreen);
-    host.window().show();
+// The folder of the help files: found from where the program runs, so an installed copy finds them
+// under any prefix.
+std::string helpDirectory() {
+    return HelpDirectory(QCoreApplication::applicationDirPath().toStdString(), DAYSCAPE_DATA_DIR,
+                         HelpFileName(LANG_ENGLISH));
+}
+
+// Runs what the first repaint of the window would run, for a picture: the pending work of the load
+// handler, then the paint handler (the yearly view draws its text there). The window is never
+// shown: the picture is drawn from the widgets themselves, and showing would paint the whole window
+// once more, into a buffer as large as the picture.
+void prepareForPicture(qt::QtWindowHost& host) {
     host.processPendingEvents();
-    if (counter.paints == 0) {
-        // A window kept off the screen may get no paint of its own: drawing it once stands in.
-        host.renderClientArea();
-        host.processPendingEvents();
-    }
+    host.binding()->reportFormEvent(EventKind::Paint);
+    host.processPendingEvents();
 }
 
 } // namespace
@@ -105,6 +117,8 @@ void showForPicture(qt::QtWindowHost& host, const PaintCounter& counter) {
 int main(int argc, char** argv) {
     const bool render = hasArgument(argc, argv, "--render");
     const bool wallpaper = hasArgument(argc, argv, "--wallpaper");
+    if (const int refused = refuseNonUtf8Arguments(argc, argv))
+        return refused;
     const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM");
     // Without a display the program can still make its pictures, and still answer --help.
     if (noDisplay)
@@ -162,6 +176,10 @@ int main(int argc, char** argv) {
     // Neither folder is made here: the first settings write makes the configuration folder, and the
     // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
+    if (const int refused = refuseNonUtf8Folder("configuration", configDir))
+        return refused;
+    if (const int refused = refuseNonUtf8Folder("data", dataDir))
+        return refused;
 
     qt::installFontSubstitutions();
 
@@ -175,23 +193,25 @@ int main(int argc, char** argv) {
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
-    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, programDirectory(), dataDir});
-    PaintCounter sink(window);
-    host.bind(window.model, sink, &pictures);
-    qt::WindowKeys keys(host.window(), window.model, sink, WindowShortcuts());
+    MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
+                               dataDir, ProcessEnvironment});
+    host.bind(window.model, window, &pictures);
+    qt::WindowKeys keys(host.window(), window.model, window, WindowShortcuts());
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 
     int status = 0;
     if (render) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         if (!qt::savePicture(host.renderClientArea(), renderFile))
             status = fail(QStringLiteral("cannot write '%1'").arg(renderFile));
     } else if (wallpaper) {
-        showForPicture(host, sink);
+        prepareForPicture(host);
         RefreshWallpaper(window);
     } else {
         host.window().show();
+        // A window left open overnight draws the new day.
+        qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });
         status = QApplication::exec();
     }
     host.unbind();

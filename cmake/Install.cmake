@@ -1,7 +1,8 @@
 # Files that travel with the program: the help guides, the desktop entry and the theme icons.
 #
 # The program looks for its help guides beside its executable first, so the build copies them
-# next to build/dayscape; an installed program finds them in DAYSCAPE_DATA_DIR.
+# next to build/dayscape; an installed program finds them in ../share/dayscape from its own folder,
+# whatever the prefix, and last in DAYSCAPE_DATA_DIR.
 
 set(dayscape_help_names Orbe_GB.HLP Orbe_FR.HLP Orbe_SP.HLP)
 set(dayscape_help_sources)

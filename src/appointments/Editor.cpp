@@ -155,7 +155,11 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     ControlRef number = model(controls::PC3D_number, cell);
     number.setVisible(false);
     // The day number over its ring, where the hidden cell was.
-    model(controls::S_rounded).setCaption(number->caption).setLeft(number->left + 15).setTop(number->top + 60).setVisible(true);
+    model(controls::S_rounded)
+        .setCaption(number->caption)
+        .setLeft(number->left + 15)
+        .setTop(number->top + 60)
+        .setVisible(true);
     model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
     const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
     raiseAllSwatches(model);

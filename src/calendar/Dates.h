@@ -5,7 +5,6 @@
 #include "core/Types.h"
 #include "core/WeekColumns.h"
 
-
 namespace dayscape {
 
 // 1 = Sunday .. 7 = Saturday.

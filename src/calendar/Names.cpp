@@ -14,15 +14,14 @@ struct Names {
     std::string_view french, spanish, english;
 };
 
-// The names exactly as the calendar has always shown them, "Wenesday" and unaccented Spanish included.
 constexpr std::array<Names, 7> dayNames{{
     {"Dimanche", "Domingo", "Sunday"},
     {"Lundi", "Lunes", "Monday"},
     {"Mardi", "Martes", "Tuesday"},
-    {"Mercredi", "Miercoles", "Wenesday"},
+    {"Mercredi", "Miércoles", "Wednesday"},
     {"Jeudi", "Jueves", "Thursday"},
     {"Vendredi", "Viernes", "Friday"},
-    {"Samedi", "Sabado", "Saturday"},
+    {"Samedi", "Sábado", "Saturday"},
 }};
 
 constexpr std::array<Names, 12> monthNames{{
@@ -55,12 +54,32 @@ std::string lookUp(const std::array<Names, N>& table, int languageCode, int numb
     return utf8::left(inLanguage(table[static_cast<std::size_t>(number - 1)], languageCode), length);
 }
 
+// A three-character cut of the French names gives "Jui" for both June and July.
+constexpr std::array<Names, 12> monthLabels{{
+    {"Jan", "Ene", "Jan"},
+    {"Fév", "Feb", "Feb"},
+    {"Mar", "Mar", "Mar"},
+    {"Avr", "Abr", "Apr"},
+    {"Mai", "May", "May"},
+    {"Jun", "Jun", "Jun"},
+    {"Jul", "Jul", "Jul"},
+    {"Aoû", "Ago", "Aug"},
+    {"Sep", "Sep", "Sep"},
+    {"Oct", "Oct", "Oct"},
+    {"Nov", "Nov", "Nov"},
+    {"Déc", "Dic", "Dec"},
+}};
+
 } // namespace
 
-std::string GetDay(int languageCode, int weekday, int length) { return lookUp(dayNames, languageCode, weekday, length); }
+std::string GetDay(int languageCode, int weekday, int length) {
+    return lookUp(dayNames, languageCode, weekday, length);
+}
 
 std::string GetMonth(int languageCode, int month, int length) {
     return lookUp(monthNames, languageCode, month, length);
 }
+
+std::string MonthLabel(int languageCode, int month) { return lookUp(monthLabels, languageCode, month, 3); }
 
 } // namespace dayscape

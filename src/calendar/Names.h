@@ -10,5 +10,7 @@ namespace dayscape {
 std::string GetDay(int languageCode, int weekday, int length);
 // The same for months 1..12.
 std::string GetMonth(int languageCode, int month, int length);
+// The three-character label of month 1..12 in the yearly grid, distinct for every month; "" outside.
+std::string MonthLabel(int languageCode, int month);
 
 } // namespace dayscape

@@ -10,8 +10,12 @@ namespace {
 
 constexpr int Columns = 37;
 constexpr int ColumnStep = 200;
+// The labels and the month numbers sit two pixels nearer the middle than the old screens had them:
+// with today's fonts a label touched the day beside it ("May01") and the numbers 10 to 12 lost their
+// last pixel at the picture's right edge.
+constexpr int LabelLeft = 20;
 constexpr int DayLeft = 350;
-constexpr int MonthNumberLeft = 7730;
+constexpr int MonthNumberLeft = 7700;
 
 int lineTop(int month) { return 200 * month + 210; }
 
@@ -23,14 +27,13 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
     std::vector<TextItem> items;
     items.reserve(12 + 1 + Columns + 12 * 32);
     for (int m = 1; m <= 12; ++m)
-        items.push_back({50, lineTop(m), 8, false, colours::Black, GetMonth(languageCode, m, 3)});
+        items.push_back({LabelLeft, lineTop(m), 8, false, colours::Black, MonthLabel(languageCode, m)});
     items.push_back({3500, 0, 10, true, colours::Black, numberText(year)});
 
     // The initials sit 10 units right of the day numbers below them, except in the first column.
     for (int j = 0; j < Columns; ++j) {
         const int column = j % 7;
-        items.push_back({j == 0 ? DayLeft : ColumnStep * j + DayLeft + 10, 210, 7, false,
-                         ColumnColour(column),
+        items.push_back({j == 0 ? DayLeft : ColumnStep * j + DayLeft + 10, 210, 7, false, ColumnColour(column),
                          GetDay(languageCode, WeekdayOfColumn(column), 1)});
     }
 

@@ -6,7 +6,6 @@
 #include "core/Types.h"
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 namespace dayscape {
@@ -48,9 +47,41 @@ constexpr std::array<std::pair<std::string_view, int>, 66> CallingCodes{{
     {"VE", 58},  {"VN", 84},
 }};
 
+struct LocaleName {
+    std::string_view language;
+    std::string territory; // upper case, "" when the name has none
+};
+
+// language[_TERRITORY][.codeset][@modifier]
+LocaleName parseLocale(std::string_view name) {
+    name = name.substr(0, name.find_first_of(".@"));
+    const auto underscore = name.find('_');
+    if (underscore == std::string_view::npos)
+        return {name, {}};
+    return {name.substr(0, underscore), ascii::upper(name.substr(underscore + 1))};
+}
+
+bool isCLocale(std::string_view name) {
+    const std::string_view language = parseLocale(name).language;
+    return name.empty() || language == "C" || language == "POSIX";
+}
+
+// 33 for French, 34 for Spanish, else the calling code of the territory; 1 when it is unknown.
+int codeOf(const LocaleName& locale) {
+    if (locale.language == "fr")
+        return LANG_FRENCH;
+    if (locale.language == "es")
+        return LANG_SPANISH;
+    for (const auto& [name, code] : CallingCodes) {
+        if (name == locale.territory)
+            return code;
+    }
+    return LANG_ENGLISH;
+}
+
 } // namespace
 
-int GetLanguageCode(const ProfileService& profile) {
+int GetLanguageCode(const ProfileService& profile, const Environment& environment) {
     const std::string country = ascii::upper(ReadSetting(profile, std::string(ShortName) + ".INI", Setting::Country));
     if (country == "FR")
         return LANG_FRENCH;
@@ -58,35 +89,37 @@ int GetLanguageCode(const ProfileService& profile) {
         return LANG_SPANISH;
     if (!country.empty())
         return LANG_ENGLISH;
-    if (!profile.systemProfileExists())
-        return LanguageCodeFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    return NumberAtStart(profile.readSystem("intl", "iCountry", "", 3));
+    // The wallpaper export writes a WIN.INI of its own, so only a country in it counts, not the file.
+    const std::string iCountry = profile.readSystem("intl", "iCountry", "", 3);
+    if (iCountry.empty())
+        return LanguageCodeFromLocale(environment);
+    return NumberAtStart(iCountry);
 }
 
-int LanguageCodeFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
-    std::string_view locale;
-    for (const char* candidate : {lcAll, lcMessages, lang}) {
-        if (candidate && *candidate) {
-            locale = candidate;
+int LanguageCodeFromLocale(const Environment& environment) {
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (auto value = environment(variable); value && !value->empty()) {
+            locale = *value;
             break;
         }
     }
-    // language[_TERRITORY][.codeset][@modifier]
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    const auto underscore = locale.find('_');
-    const std::string_view language = locale.substr(0, underscore);
-    if (language == "fr")
-        return LANG_FRENCH;
-    if (language == "es")
-        return LANG_SPANISH;
-    if (underscore != std::string_view::npos) {
-        const std::string territory = ascii::upper(locale.substr(underscore + 1));
-        for (const auto& [name, code] : CallingCodes) {
-            if (name == territory)
-                return code;
+    // As gettext does: the C locale shows the program's own texts whatever LANGUAGE says.
+    if (isCLocale(locale))
+        return LANG_ENGLISH;
+    if (auto languages = environment("LANGUAGE"); languages && !languages->empty()) {
+        std::string_view list = *languages;
+        while (!list.empty()) {
+            const auto colon = list.find(':');
+            const LocaleName entry = parseLocale(list.substr(0, colon));
+            if (entry.language == "fr" || entry.language == "es" || entry.language == "en")
+                return codeOf(entry);
+            list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
         }
+        // None of the languages asked for has texts here: the program's own, English.
+        return LANG_ENGLISH;
     }
-    return LANG_ENGLISH;
+    return codeOf(parseLocale(locale));
 }
 
 std::string HelpFileName(int languageCode) {

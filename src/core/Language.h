@@ -3,6 +3,7 @@
 // captions that differ from the English window design.
 
 #include "platform/ControlModel.h"
+#include "platform/Environment.h"
 #include "platform/Profile.h"
 
 #include <span>
@@ -12,12 +13,14 @@
 namespace dayscape {
 
 // The language as a telephone country code: the "Country" setting ("FR" 33, "SP" 34, anything else
-// 1), else WIN.INI's [intl] "iCountry", else, without a WIN.INI, the locale.
-int GetLanguageCode(const ProfileService& profile);
+// 1), else WIN.INI's [intl] "iCountry" when it holds anything, else the locale.
+int GetLanguageCode(const ProfileService& profile, const Environment& environment);
 
-// The code of the first non-empty of LC_ALL, LC_MESSAGES and LANG: 33 for French, 34 for Spanish,
-// else the calling code of the locale's territory; 1 when unknown (also for C and POSIX).
-int LanguageCodeFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// The locale's language as gettext picks it: the first language of the LANGUAGE list that has texts
+// here (French 33, Spanish 34, English), else the first non-empty of LC_ALL, LC_MESSAGES and LANG;
+// LANGUAGE is ignored in the C locale. Languages other than French and Spanish give the calling code
+// of the locale's territory, 1 when it is unknown (also for C and POSIX).
+int LanguageCodeFromLocale(const Environment& environment);
 
 // "Orbe_FR.HLP", "Orbe_SP.HLP" or, for every other code, "Orbe_GB.HLP".
 std::string HelpFileName(int languageCode);

@@ -1,6 +1,7 @@
 #pragma once
 // The state owned by the main window for the whole run; handlers and views read and change it.
 
+#include "core/Types.h"
 #include "platform/Profile.h"
 
 #include <string>
@@ -20,6 +21,7 @@ struct MainState {
     int TodayMonth = 0;
     int TodayDay = 0;
     int FirstDayCol = 0;
+    Date CheckedDay; // today as the last look at the clock saw it, to tell when a day has passed
 
     // Editing state.
     int SelectedCell = -1;

@@ -64,6 +64,8 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     }
     // The full name, as the desktop settings have always recorded it.
     profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
+    window.hideWindow();
     wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
 }
 

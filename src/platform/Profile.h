@@ -35,9 +35,6 @@ public:
 
     // GetWindowsDirectory: the configuration folder, the place of Orbe.INI and WIN.INI.
     virtual std::string windowsDirectory() const = 0;
-
-    // Whether the system profile WIN.INI exists; without it the country comes from the locale.
-    virtual bool systemProfileExists() const { return true; }
 };
 
 } // namespace dayscape

@@ -29,6 +29,9 @@ public:
     // Saves a picture of the client area as rendered by the window itself (not read from the screen)
     // as a 24-bit Windows bitmap, replacing the file atomically. Returns false when it failed.
     virtual bool captureClientArea(const std::string& bitmapPath) = 0;
+    // Takes the window off the screen (it keeps its place and size), so the user does not look at a
+    // window that cannot answer while the program finishes its work.
+    virtual void hideWindow() = 0;
     // Ends the program at once: no further handler runs, the unload handler included.
     virtual void endProgram() = 0;
 };

@@ -9,6 +9,8 @@ class MainWindow;
 void Form_Load(MainWindow& window);
 void Form_Paint(MainWindow& window);
 void Form_Help(MainWindow& window);
+// The clock's check: on a new day today's mark moves, and a view of today's period follows it.
+void Form_ClockTick(MainWindow& window);
 // Quit and the other ways of closing.
 void B_quit_Click(MainWindow& window);
 void Form_Unload(MainWindow& window);

@@ -81,9 +81,17 @@ void showMonth(MainWindow& window, int month, int year) {
     DrawCal(view, month, year);
 }
 
+// Gives the control the keyboard unless it has it already, so that a handler that changed nothing
+// sends no notice either.
+void giveKeyboard(ControlModel& model, ControlName control) {
+    const ControlId id = model.id(control);
+    if (model.focused() != id)
+        model.at(id).focus();
+}
+
 void focusKeyCell(MainWindow& window) {
     const MainState& s = window.state;
-    window.model(controls::PC3D_number, s.FirstDayCol + s.KeyDay - 1).focus();
+    giveKeyboard(window.model, controls::PC3D_number[s.FirstDayCol + s.KeyDay - 1]);
 }
 
 // Moves the keyboard to a day, showing its month when it is another; nothing beyond the calendar's
@@ -274,9 +282,9 @@ void GiveCalendarTheKeyboard(MainWindow& window) {
     if (s.ViewMode == MODE_MONTHLY && s.KeyDay > 0)
         focusKeyCell(window);
     else if (s.ViewMode == MODE_WEEKLY && s.KeyRow >= 0)
-        model(controls::PC3D_hRV, s.KeyRow).focus();
+        giveKeyboard(model, controls::PC3D_hRV[s.KeyRow]);
     else if (s.ViewMode == MODE_YEARLY)
-        model(controls::P_year).focus();
+        giveKeyboard(model, controls::P_year);
 }
 
 } // namespace dayscape

@@ -49,12 +49,13 @@ struct Route {
 
 // Every event the window handles; anything else is ignored, as the window does with events nobody
 // listens to. A scroll bar's thumb moves update their text panel like a change.
-const std::array<Route, 31>& routes() {
-    static const std::array<Route, 31> table{{
+const std::array<Route, 32>& routes() {
+    static const std::array<Route, 32> table{{
         {controls::FM_cal.name, EventKind::Load, plain<Form_Load>},
         {controls::FM_cal.name, EventKind::Paint, plain<Form_Paint>},
         {controls::FM_cal.name, EventKind::Unload, plain<Form_Unload>},
         {controls::FM_cal.name, EventKind::Help, plain<Form_Help>},
+        {controls::FM_cal.name, EventKind::ClockTick, plain<Form_ClockTick>},
         {controls::B_opt.name, EventKind::Click, plain<B_opt_Click>},
         {controls::B_ok_options.name, EventKind::Click, plain<B_ok_options_Click>},
         {controls::B_esc_options.name, EventKind::Click, plain<B_esc_options_Click>},
@@ -91,21 +92,34 @@ const std::array<Route, 31>& routes() {
 MainWindow::MainWindow(Services s) : services(std::move(s)), model(MainWindowLayout()), store(services.profile, state) {}
 
 void MainWindow::handle(const ControlEvent& event) {
+    // Every handler runs to its end before the next starts: a tick of the clock that comes inside
+    // one (a modal box, the repaint of the wallpaper export) waits for its end.
+    if (event.kind == EventKind::ClockTick && m_handling > 0) {
+        clockCheckWaiting = true;
+        return;
+    }
     // A redraw hides the day cells for a moment, which takes the keyboard off the grid; it comes
     // back to the day that holds it once the handler is done.
     const bool calendarHadKeyboard = CalendarHasKeyboard(*this);
+    ++m_handling;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{m_handling};
     for (const Route& route : routes()) {
         if (route.name == event.name && route.kind == event.kind) {
             route.handler(*this, event);
             break;
         }
     }
+    if (m_handling == 1 && clockCheckWaiting) {
+        clockCheckWaiting = false;
+        Form_ClockTick(*this);
+    }
     if (calendarHadKeyboard)
         GiveCalendarTheKeyboard(*this);
 }
 
-std::string MainWindow::helpFile() const {
-    return services.programDir + HelpFileName(state.LanguageCode);
-}
+std::string MainWindow::helpFile() const { return services.helpDir + HelpFileName(state.LanguageCode); }
 
 } // namespace dayscape

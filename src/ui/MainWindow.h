@@ -9,6 +9,7 @@
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
+#include "platform/Environment.h"
 #include "platform/Events.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
@@ -32,8 +33,10 @@ struct Services {
     WindowHost& window;
     DialogHost& dialogs;
     RandomSource& random;
-    std::string programDir; // where the help files are, ending in "/"
+    std::string helpDir;    // where the help files are, ending in "/"
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+    // The locale variables the language may follow; tests that leave it out get none.
+    Environment environment = EmptyEnvironment;
 };
 
 class MainWindow final : public EventSink {
@@ -53,6 +56,12 @@ public:
     ControlModel model;
     MainState state;
     AppointmentStore store;
+    // A new day was seen while it could not be drawn (a panel open, another handler running): the
+    // clock is checked again after the next handler.
+    bool clockCheckWaiting = false;
+
+private:
+    int m_handling = 0; // handlers running, nested ones included
 };
 
 } // namespace dayscape

@@ -1,10 +1,10 @@
+#include "ui/Navigation.h"
 #include "calendar/DrawCal.h"
 #include "calendar/Names.h"
 #include "core/Controls.h"
 #include "ui/AccessibleTexts.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
-#include "ui/Navigation.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +19,7 @@ constexpr int LastYear = 9999;
 // Each step clears before it changes the period and draws after it. The change tells whether it
 // reached the limit its arrow leads to, where that arrow goes; the opposite arrow always comes back,
 // since a step leaves the other limit behind.
-template <typename Change>
-void step(MainWindow& window, ControlName arrow, ControlName opposite, Change change) {
+template <typename Change> void step(MainWindow& window, ControlName arrow, ControlName opposite, Change change) {
     ViewContext view = window.view();
     ClearCal(view);
     ControlModel& model = window.model;

@@ -15,14 +15,14 @@ void exportWallpaper(MainWindow& window) {
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
+    // Taken while the window is on the screen: the export hides it.
+    const TwipsRect frame = window.services.window.frame();
     if (window.state.UsingWallPaper == -1)
         exportWallpaper(window);
     window.services.help.quit(window.helpFile());
 
-    // Each key by its own write, so a failure of one leaves the others written. The export moved only
-    // controls inside the window, so the frame is still where the user left it.
+    // Each key by its own write, so a failure of one leaves the others written.
     const std::string file = window.state.settingsFile();
-    const TwipsRect frame = window.services.window.frame();
     ProfileService& profile = window.services.profile;
     WriteSetting(profile, file, Setting::UsingWallPaper, NumberText(window.state.UsingWallPaper == -1 ? -1 : 0));
     WriteSetting(profile, file, Setting::Mode, window.state.ViewMode);

@@ -38,6 +38,7 @@ void takeDates(MainWindow& window) {
     state.TodayYear = state.ShownYear;
     state.TodayMonth = state.ShownMonth;
     state.TodayDay = today.day;
+    state.CheckedDay = today;
 }
 
 void placeWindow(MainWindow& window) {
@@ -57,7 +58,7 @@ void Form_Load(MainWindow& window) {
     MainState& state = window.state;
     ProfileService& profile = window.services.profile;
 
-    state.LanguageCode = GetLanguageCode(profile);
+    state.LanguageCode = GetLanguageCode(profile, window.services.environment);
     state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);

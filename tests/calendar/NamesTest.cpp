@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace dayscape {
@@ -25,6 +26,13 @@ std::string months(int language, int length) {
     return out;
 }
 
+std::string monthLabels(int language) {
+    std::string out;
+    for (int m = 1; m <= 12; ++m)
+        out += (m > 1 ? " " : "") + MonthLabel(language, m);
+    return out;
+}
+
 TEST(NamesTest, TheLengthsTheViewsAskFor) {
     struct Case {
         int language;
@@ -32,16 +40,13 @@ TEST(NamesTest, TheLengthsTheViewsAskFor) {
     };
     const Case cases[] = {
         {LANG_FRENCH, "Dim Lun Mar Mer Jeu Ven Sam", "D L M M J V S",
-         "Dimanche Lundi Mardi Mercredi Jeudi Vendredi Samedi",
-         "Jan Fév Mar Avr Mai Jui Jui Aoû Sep Oct Nov Déc",
+         "Dimanche Lundi Mardi Mercredi Jeudi Vendredi Samedi", "Jan Fév Mar Avr Mai Jun Jul Aoû Sep Oct Nov Déc",
          "Janvier Février Mars Avril Mai Juin Juillet Août Septembre Octobre Novembre Décembre"},
-        {LANG_SPANISH, "Dom Lun Mar Mie Jue Vie Sab", "D L M M J V S",
-         "Domingo Lunes Martes Miercoles Jueves Viernes Sabado",
-         "Ene Feb Mar Abr May Jun Jul Ago Sep Oct Nov Dic",
+        {LANG_SPANISH, "Dom Lun Mar Mié Jue Vie Sáb", "D L M M J V S",
+         "Domingo Lunes Martes Miércoles Jueves Viernes Sábado", "Ene Feb Mar Abr May Jun Jul Ago Sep Oct Nov Dic",
          "Enero Febrero Marzo Abril Mayo Junio Julio Agosto Septiembre Octubre Noviembre Diciembre"},
-        {LANG_ENGLISH, "Sun Mon Tue Wen Thu Fri Sat", "S M T W T F S",
-         "Sunday Monday Tuesday Wenesday Thursday Friday Saturday",
-         "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec",
+        {LANG_ENGLISH, "Sun Mon Tue Wed Thu Fri Sat", "S M T W T F S",
+         "Sunday Monday Tuesday Wednesday Thursday Friday Saturday", "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec",
          "January February March April May June July August September October November December"},
     };
     for (const Case& c : cases) {
@@ -49,10 +54,25 @@ TEST(NamesTest, TheLengthsTheViewsAskFor) {
         EXPECT_EQ(days(c.language, 3), c.dayHeaders);
         EXPECT_EQ(days(c.language, 1), c.dayLetters);
         EXPECT_EQ(days(c.language, 10), c.fullDays);
-        EXPECT_EQ(months(c.language, 3), c.monthLabels);
+        EXPECT_EQ(monthLabels(c.language), c.monthLabels);
         EXPECT_EQ(months(c.language, 10), c.fullMonths);
     }
-    EXPECT_EQ(days(LANG_SPANISH, 2), "Do Lu Ma Mi Ju Vi Sa");
+    EXPECT_EQ(days(LANG_SPANISH, 2), "Do Lu Ma Mi Ju Vi Sá");
+}
+
+// The yearly grid tells the months apart by their labels alone, and its columns are set for
+// labels of three characters.
+TEST(NamesTest, MonthLabelsAreDistinctAndThreeCharactersWide) {
+    for (int language : {LANG_FRENCH, LANG_SPANISH, LANG_ENGLISH}) {
+        std::set<std::string> seen;
+        for (int m = 1; m <= 12; ++m) {
+            const std::string label = MonthLabel(language, m);
+            EXPECT_EQ(utf8::length(label), 3u) << language << " " << label;
+            EXPECT_TRUE(seen.insert(label).second) << language << " " << label;
+        }
+    }
+    EXPECT_EQ(MonthLabel(LANG_FRENCH, 0), "");
+    EXPECT_EQ(MonthLabel(LANG_FRENCH, 13), "");
 }
 
 TEST(NamesTest, CutsCountCharactersNotBytes) {
@@ -66,7 +86,7 @@ TEST(NamesTest, CutsCountCharactersNotBytes) {
 
 TEST(NamesTest, EveryOtherLanguageCodeIsEnglish) {
     for (int language : {44, 49, 2, 0, -1, 1}) {
-        EXPECT_EQ(GetDay(language, 4, 3), "Wen") << language;
+        EXPECT_EQ(GetDay(language, 4, 3), "Wed") << language;
         EXPECT_EQ(GetMonth(language, 8, 10), "August") << language;
     }
 }

@@ -184,9 +184,9 @@ TEST_F(Views, MonthlyHeadersFollowTheLanguage) {
         std::vector<std::string> headers;
     };
     for (const Case& c : std::vector<Case>{
-             {LANG_SPANISH, {"Lu", "Ma", "Mi", "Ju", "Vi", "Sa", "Do"}},
+             {LANG_SPANISH, {"Lu", "Ma", "Mi", "Ju", "Vi", "Sá", "Do"}},
              {LANG_FRENCH, {"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"}},
-             {English, {"Mon", "Tue", "Wen", "Thu", "Fri", "Sat", "Sun"}},
+             {English, {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
          }) {
         state.LanguageCode = c.language;
         draw(MODE_MONTHLY, 3, 1995);
@@ -275,7 +275,11 @@ TEST_F(Views, WeeklyRowsShowTodaysWeekWithinItsMonth) {
     EXPECT_EQ(get("PC3D_hNumMonth").caption, " 3");
     EXPECT_EQ(get("FM_cal").caption, "Dayscape [1995]");
     EXPECT_EQ(inScreenOrder("PC3D_hDay"),
-              (std::vector<std::string>{"Monday", "Tuesday", "Wenesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+              (std::vector<std::string>{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+    state.LanguageCode = LANG_SPANISH;
+    drawWeekOf({1995, 3, 15});
+    EXPECT_EQ(inScreenOrder("PC3D_hDay"),
+              (std::vector<std::string>{"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"}));
 }
 
 TEST_F(Views, WeeklyNotesShowTheirColourAndText) {
@@ -345,7 +349,7 @@ protected:
     // Day numbers of month m in drawing order.
     std::vector<TextItem> days(int month) const {
         std::vector<TextItem> items = line(200 * month + 210);
-        std::erase_if(items, [](const TextItem& item) { return item.x == 50 || item.x == 7730; });
+        std::erase_if(items, [](const TextItem& item) { return item.x == 20 || item.x == 7700; });
         return items;
     }
 };
@@ -369,15 +373,15 @@ TEST_F(YearlyView, LaysOutTheYearOnSharedColumns) {
     EXPECT_EQ(initials, "MTWTFSSMTWTFSSMTWTFSSMTWTFSSMTWTFSSMT");
 
     const std::vector<TextItem> january = line(410);
-    EXPECT_EQ(january.front(), (TextItem{50, 410, 8, false, colours::Black, "Jan"}));
-    EXPECT_EQ(january.back(), (TextItem{7730, 410, 7, false, colours::Black, " 1"}));
+    EXPECT_EQ(january.front(), (TextItem{20, 410, 8, false, colours::Black, "Jan"}));
+    EXPECT_EQ(january.back(), (TextItem{7700, 410, 7, false, colours::Black, " 1"}));
     EXPECT_EQ(days(1).front(), (TextItem{1550, 410, 7, false, colours::Red, "01"}));
     EXPECT_EQ(days(1).back(), (TextItem{7550, 410, 7, false, colours::Blue, "31"}));
     EXPECT_EQ(days(1)[6].text, "07");
     EXPECT_EQ(days(1)[6].colour, colours::Red); // Saturday
     EXPECT_EQ(days(4).size(), 30u);
     EXPECT_EQ(days(4).back().text, "30");
-    EXPECT_EQ(line(200 * 12 + 210).back(), (TextItem{7730, 2610, 7, false, colours::Black, " 12"}));
+    EXPECT_EQ(line(200 * 12 + 210).back(), (TextItem{7700, 2610, 7, false, colours::Black, " 12"}));
 
     // Size 8 for the month labels, 10 and bold for the title alone, 7 for all the rest, so the
     // drawing ends with bold off.
@@ -446,8 +450,8 @@ TEST_F(YearlyView, RepaintingGivesTheSameDrawingWithoutChangeNotices) {
 TEST_F(YearlyView, FrenchLabelsAndInitials) {
     state.LanguageCode = LANG_FRENCH;
     draw(MODE_YEARLY, 0, 1995);
-    EXPECT_EQ(line(200 * 6 + 210).front().text, "Jui");
-    EXPECT_EQ(line(200 * 7 + 210).front().text, "Jui");
+    EXPECT_EQ(line(200 * 6 + 210).front().text, "Jun");
+    EXPECT_EQ(line(200 * 7 + 210).front().text, "Jul");
     std::string initials;
     for (const TextItem& item : line(210))
         initials += item.text;

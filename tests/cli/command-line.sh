@@ -40,6 +40,19 @@ for bad in "--bogus" "--render $work/x.gif" "--render $work/missing/x.png" "surp
     fail "$bad: standard error was not one 'dayscape:' line: $(cat "$work/err")"
 done
 
+# A folder named in another encoding than UTF-8 is refused: read as UTF-8 it would be another
+# folder, made new, and the files would go there.
+latin1="$work/caf$(printf '\351')"
+for how in "--data-dir" "--config-dir" "XDG_DATA_HOME" "XDG_CONFIG_HOME"; do
+  case "$how" in
+    --*) run 2 --config-dir "$work/config" --data-dir "$work/data" "$how" "$latin1" --wallpaper ;;
+    *) env "$how=$latin1" "$program" --wallpaper >"$work/out" 2>"$work/err" && fail "$how not UTF-8: exited 0" ;;
+  esac
+  { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'caf\\xe9.*not valid UTF-8' "$work/err"; } ||
+    fail "$how not UTF-8: $(cat "$work/err")"
+  [ -z "$(find "$work" -name 'caf*')" ] || fail "$how not UTF-8: a folder was made: $(find "$work" -name 'caf*')"
+done
+
 run 1 --config-dir "$work/config" --data-dir "$work/data"
 grep -q 'no display' "$work/err" || fail "no display and no --render: $(cat "$work/err")"
 
@@ -48,6 +61,12 @@ run 0 --config-dir "$work/config" --data-dir "$work/data" --render "$work/window
 size="$(od -An -tu1 -j16 -N8 "$work/window.png" 2>/dev/null | tr -s ' ' | sed 's/^ //')"
 [ "$size" = "0 0 2 40 0 0 1 145" ] || fail "the picture is not 552 x 401: header bytes '$size'"
 [ ! -s "$work/err" ] || fail "--render wrote to standard error: $(cat "$work/err")"
+
+# Relative folders are taken from the folder the program starts in, and stored as full names.
+(cd "$work" && "$program" --config-dir rel/cfg --data-dir rel --render rel.png) 2>"$work/err" ||
+  fail "relative folders: $(cat "$work/err")"
+grep -qx "ImageDir=$work/rel/cfg/" "$work/rel/cfg/Orbe.INI" ||
+  fail "ImageDir is not the full name of the configuration folder: $(grep ImageDir "$work/rel/cfg/Orbe.INI")"
 
 if [ "$failures" -eq 0 ]; then echo "command line: all cases passed"; fi
 exit "$failures"

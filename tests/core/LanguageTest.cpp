@@ -6,24 +6,40 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <map>
+#include <string>
 
 namespace dayscape {
 namespace {
 
 using test::MemoryProfile;
 
-TEST(Language, CountrySettingThenWinIni) {
+TEST(Language, CountrySettingThenWinIniThenLocale) {
     struct Case {
         const char* country; // nullptr: key absent
         const char* iCountry;
         int expected;
     };
     const Case cases[] = {
-        {"fr", "34", 33},      {"Fr", nullptr, 33},  {"FR", "1", 33},   {"sp", "33", 34},     {"FRA", "33", 1},
-        {"GB", "34", 1},       {nullptr, "34", 34},  {nullptr, "1", 1}, {nullptr, "44", 44},  {nullptr, "49", 49},
-        {nullptr, nullptr, 0}, {nullptr, "358", 35}, {"", "33", 33},    {nullptr, "abc", 0},
+        {"fr", "34", 33},
+        {"Fr", nullptr, 33},
+        {"FR", "1", 33},
+        {"sp", "33", 34},
+        {"FRA", "33", 1},
+        {"GB", "34", 1},
+        {nullptr, "34", 34},
+        {nullptr, "1", 1},
+        {nullptr, "44", 44},
+        {nullptr, "49", 49},
+        {nullptr, "358", 35},
+        {"", "33", 33},
+        {nullptr, "abc", 0},
+        // Without a country of its own the locale decides, here a Spanish one.
+        {nullptr, nullptr, 34},
+        {nullptr, "", 34},
+        {"", "", 34},
     };
+    const Environment spanish = test::FakeEnvironment({{"LANG", "es_ES.UTF-8"}});
     for (const Case& c : cases) {
         MemoryProfile profile;
         // The language is looked up before the settings folder is known: by the bare file name.
@@ -31,38 +47,61 @@ TEST(Language, CountrySettingThenWinIni) {
             profile.writePrivate(SettingsSection, "Country", c.country, "Orbe.INI");
         if (c.iCountry)
             profile.writePrivate("intl", "iCountry", c.iCountry, profile.path("WIN.INI"));
-        EXPECT_EQ(GetLanguageCode(profile), c.expected) << (c.country ? c.country : "-") << " / "
-                                                         << (c.iCountry ? c.iCountry : "-");
+        EXPECT_EQ(GetLanguageCode(profile, spanish), c.expected)
+            << (c.country ? c.country : "-") << " / " << (c.iCountry ? c.iCountry : "-");
     }
 }
 
-TEST(Language, WithoutWinIniTheLocaleDecides) {
+// The wallpaper export writes a WIN.INI of nothing but [Desktop]: the language must not change.
+TEST(Language, AWinIniWithoutICountryLeavesTheLocaleInCharge) {
     test::TempDir dir;
     IniProfileService profile(dir.str());
-    const char* saved = std::getenv("LC_ALL");
-    const std::string restore = saved ? saved : "";
-    setenv("LC_ALL", "es_MX.UTF-8", 1);
-    EXPECT_EQ(GetLanguageCode(profile), LANG_SPANISH);
-    dir.write("WIN.INI", "[intl]\n");
-    EXPECT_EQ(GetLanguageCode(profile), 0) << "a WIN.INI without iCountry means English, not the locale";
-    saved ? setenv("LC_ALL", restore.c_str(), 1) : unsetenv("LC_ALL");
+    const Environment french = test::FakeEnvironment({{"LANG", "fr_FR.UTF-8"}});
+    EXPECT_EQ(GetLanguageCode(profile, french), LANG_FRENCH) << "no WIN.INI";
+    ASSERT_TRUE(profile.writePrivate("Desktop", "TileWallPaper", "0", dir.str() + "WIN.INI"));
+    EXPECT_EQ(GetLanguageCode(profile, french), LANG_FRENCH) << dir.read("WIN.INI");
+    dir.write("WIN.INI", "[intl]\niCountry=\n[Desktop]\nTileWallPaper=0\n");
+    EXPECT_EQ(GetLanguageCode(profile, french), LANG_FRENCH) << "an empty iCountry";
+    dir.write("WIN.INI", "[intl]\niCountry=44\n");
+    EXPECT_EQ(GetLanguageCode(profile, french), 44);
+}
 
+TEST(Language, LocaleAsGettextReadsIt) {
     struct Case {
-        const char* lcAll;
-        const char* lcMessages;
-        const char* lang;
+        std::map<std::string, std::string> environment;
         int expected;
     };
     const Case cases[] = {
-        {"fr_CA.UTF-8", "de_DE", "en_US", 33}, {"", "es_ES", "fr_FR", 34},     {nullptr, nullptr, "en_GB.UTF-8", 44},
-        {nullptr, nullptr, "de_DE@euro", 49},  {"en_US.UTF-8", nullptr, nullptr, 1}, {"C", nullptr, "fr_FR", 1},
-        {"POSIX", nullptr, nullptr, 1},        {"C.UTF-8", nullptr, nullptr, 1}, {nullptr, nullptr, nullptr, 1},
-        {"fr", nullptr, nullptr, 33},          {"xx_QQ", nullptr, nullptr, 1},  {"it_CH", nullptr, nullptr, 41},
+        {{{"LC_ALL", "fr_CA.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "en_US"}}, 33},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "es_ES"}, {"LANG", "fr_FR"}}, 34},
+        {{{"LANG", "en_GB.UTF-8"}}, 44},
+        {{{"LANG", "de_DE@euro"}}, 49},
+        {{{"LC_ALL", "en_US.UTF-8"}}, 1},
+        {{{"LC_ALL", "C"}, {"LANG", "fr_FR"}}, 1},
+        {{{"LC_ALL", "POSIX"}}, 1},
+        {{{"LC_ALL", "C.UTF-8"}}, 1},
+        {{}, 1},
+        {{{"LC_ALL", "fr"}}, 33},
+        {{{"LC_ALL", "xx_QQ"}}, 1},
+        {{{"LC_ALL", "it_CH"}}, 41},
+        // LANGUAGE comes first: the first of its languages that has texts here decides.
+        {{{"LANGUAGE", "fr_FR:en"}, {"LANG", "en_US.UTF-8"}}, 33},
+        {{{"LANGUAGE", "de:es"}, {"LANG", "en_US.UTF-8"}}, 34},
+        {{{"LANGUAGE", ":fr::"}, {"LC_ALL", "de_DE.UTF-8"}}, 33},
+        {{{"LANGUAGE", "en_GB:fr"}, {"LANG", "fr_FR.UTF-8"}}, 44},
+        {{{"LANGUAGE", "de:it"}, {"LANG", "fr_FR.UTF-8"}}, 1}, // no texts in any of them: English
+        {{{"LANGUAGE", ""}, {"LANG", "es_ES"}}, 34},
+        // ... except in the C locale, where gettext ignores it.
+        {{{"LANGUAGE", "fr"}, {"LC_ALL", "C"}}, 1},
+        {{{"LANGUAGE", "fr"}, {"LANG", "C.UTF-8"}}, 1},
+        {{{"LANGUAGE", "es"}}, 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LanguageCodeFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-            << (c.lang ? c.lang : "-");
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.environment)
+            shown += name + "=" + value + " ";
+        EXPECT_EQ(LanguageCodeFromLocale(test::FakeEnvironment(c.environment)), c.expected) << shown;
+    }
 }
 
 TEST(Language, HelpFileAndCaptions) {

@@ -41,10 +41,13 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
         std::size_t longest; // read size - 1
     };
     const Case cases[] = {
-        {Setting::Country, "Country", "", 29},         {Setting::ImageDir, "ImageDir", "", 254},
-        {Setting::Mode, "Mode", "Monthly", 29},        {Setting::UsingWallPaper, "UsingWallPaper", "0", 29},
+        {Setting::Country, "Country", "", 29},
+        {Setting::ImageDir, "ImageDir", "", 254},
+        {Setting::Mode, "Mode", "Monthly", 29},
+        {Setting::UsingWallPaper, "UsingWallPaper", "0", 29},
         {Setting::WallpaperCommand, "WallpaperCommand", "", 1023},
-        {Setting::X, "X", "0", 29},                    {Setting::Y, "Y", "0", 29},
+        {Setting::X, "X", "0", 29},
+        {Setting::Y, "Y", "0", 29},
     };
     for (const Case& c : cases) {
         MemoryProfile profile;

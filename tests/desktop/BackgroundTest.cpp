@@ -1,5 +1,5 @@
-#include "core/MainWindowLayout.h"
 #include "desktop/Background.h"
+#include "core/MainWindowLayout.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>

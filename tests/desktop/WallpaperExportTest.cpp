@@ -32,6 +32,7 @@ public:
         m_log.lines.push_back("capture " + path);
         return captureWorks;
     }
+    void hideWindow() override { m_log.lines.push_back("hide window"); }
     void endProgram() override { m_log.lines.push_back("end"); }
     bool captureWorks = true;
 
@@ -86,7 +87,7 @@ struct Export : ::testing::Test, ExportRig {};
 
 } // namespace
 
-TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenSetsTheWallpaper) {
+TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenHidesItThenSetsTheWallpaper) {
     const std::string bitmap = dataDir + "Orbe.BMP";
     // The geometry changes of GB3D_Orbe arrive one property at a time.
     const std::vector<std::string> before = {"hide I_cal", "show I_logo"};
@@ -112,10 +113,11 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenSetsTheWallp
         expected.insert(expected.end(), c.arrows.begin(), c.arrows.end());
         expected.insert(expected.end(), after.begin(), after.end());
         // The profile write sits between the capture and the wallpaper: checked through its own log.
+        expected.push_back("hide window");
         expected.push_back("wallpaper " + bitmap);
         EXPECT_EQ(fresh.log.lines, expected);
         EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
+                                                                  "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {
@@ -158,11 +160,12 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     } ordered(log);
 
     run("MONTHLY", ordered);
-    ASSERT_GE(log.lines.size(), 4u);
-    const std::vector<std::string> tail(log.lines.end() - 4, log.lines.end());
+    ASSERT_GE(log.lines.size(), 5u);
+    const std::vector<std::string> tail(log.lines.end() - 5, log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP",
                                                "write /config/WIN.INI [Desktop] TileWallPaper= 0",
                                                "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
+                                               "hide window",
                                                "wallpaper " + dataDir + "Orbe.BMP"}));
 }
 

@@ -1,8 +1,12 @@
 #include "platform/linux/Directories.h"
 
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <string_view>
 
 namespace dayscape {
 namespace {
@@ -43,6 +47,54 @@ TEST(Directories, WithoutHomeStillAFolder) {
     const Environment empty = [](const char*) -> std::optional<std::string> { return std::nullopt; };
     const std::string config = ConfigDirectory(std::nullopt, empty);
     EXPECT_TRUE(config.ends_with("/.config/dayscape/")) << config;
+    EXPECT_EQ(config.front(), '/') << config;
+}
+
+// The folders end up in the settings file (ImageDir), which must mean the same from any folder.
+TEST(Directories, RelativeFoldersAreMadeAbsoluteAtStart) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"rel/cfg", here + "/rel/cfg/"}, {"./rel/", here + "/rel/"}, {"rel/./a//b", here + "/rel/a/b/"},
+        {"../up", here + "/../up/"},     {".", here + "/"},          {"/abs/./kept", "/abs/./kept/"},
+    };
+    const Environment home = [](const char*) -> std::optional<std::string> { return "/home/a"; };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConfigDirectory(std::string(c.given), home), c.expected) << c.given;
+        EXPECT_EQ(DataDirectory(std::string(c.given), home), c.expected) << c.given;
+    }
+    const Environment relativeHome = [](const char* name) -> std::optional<std::string> {
+        return std::string_view(name) == "HOME" ? std::optional<std::string>("h") : std::nullopt;
+    };
+    EXPECT_EQ(ConfigDirectory(std::nullopt, relativeHome), here + "/h/.config/dayscape/");
+}
+
+// A build tree has the help beside the program; an installed one in share/dayscape beside bin/, under
+// whatever prefix it was installed to; the configured folder is the last resort.
+TEST(Directories, HelpBesideTheProgramThenInTheInstalledTreeThenConfigured) {
+    test::TempDir root;
+    const std::string bin = root.str() + "prefix/bin/";
+    const std::string share = root.str() + "prefix/share/dayscape/";
+    const std::string configured = root.str() + "configured/";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share);
+    std::filesystem::create_directories(configured);
+    const std::string help = "Orbe_GB.HLP";
+
+    EXPECT_EQ(HelpDirectory(bin, configured, help), configured) << "found nowhere: the configured folder";
+    root.write("configured/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), configured);
+    root.write("prefix/share/dayscape/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), share);
+    EXPECT_EQ(HelpDirectory(root.str() + "prefix/bin", configured, help), share) << "no trailing slash";
+    std::filesystem::create_directories(bin + help); // a folder of that name is no help file
+    EXPECT_EQ(HelpDirectory(bin, configured, help), share);
+    std::filesystem::remove(bin + help);
+    root.write("prefix/bin/" + help, "<html/>");
+    EXPECT_EQ(HelpDirectory(bin, configured, help), bin);
 }
 
 } // namespace

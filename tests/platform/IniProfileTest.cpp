@@ -92,14 +92,12 @@ TEST(IniProfileRead, FindsFilesAndSeesEveryChange) {
     IniProfileService profile(dir.path().string()); // the missing "/" is added
     EXPECT_EQ(profile.windowsDirectory(), dir.str());
     EXPECT_EQ(profile.readPrivate("S", "k", "none", 30, "Orbe.INI"), "none") << "missing file";
-    EXPECT_FALSE(profile.systemProfileExists());
 
     dir.write("Orbe.INI", "[S]\nk=1\n");
     dir.write("WIN.INI", "[intl]\niCountry=49\n");
     EXPECT_EQ(profile.readPrivate("S", "k", "", 30, "Orbe.INI"), "1");
     EXPECT_EQ(profile.readPrivate("S", "k", "", 30, dir.str() + "Orbe.INI"), "1") << "bare and full name agree";
     EXPECT_EQ(profile.readSystem("intl", "iCountry", "", 3), "49");
-    EXPECT_TRUE(profile.systemProfileExists());
 
     // Same size, written in place by an editor: the cached copy must not be used.
     dir.write("Orbe.INI", "[S]\nk=2\n");
@@ -209,7 +207,6 @@ TEST(IniProfileWrite, FailsCleanlyAndSaysSoOnce) {
     // A folder where the file should be: reads give defaults, a write fails, the folder is untouched.
     fs::create_directories(dir.path() / "WIN.INI/inside");
     EXPECT_EQ(profile.readSystem("intl", "iCountry", "", 3), "");
-    EXPECT_FALSE(profile.systemProfileExists());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(profile.writePrivate("Desktop", "TileWallPaper", "0", dir.str() + "WIN.INI"));
     told = testing::internal::GetCapturedStderr();

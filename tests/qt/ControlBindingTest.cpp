@@ -67,6 +67,14 @@ TEST_F(ControlBindingTest, BuildsTheWholeDesignTableWithNamesPlacesAndOrder) {
     ControlBinding built(main, sink, window);
     EXPECT_EQ(window.size(), QSize(552, 401));
     EXPECT_EQ(window.windowTitle(), "Dayscape");
+    // Only what shows is made at start; the other views, the options and the editor wait.
+    for (ControlId id = 1; id < ControlId(main.size()); ++id)
+        EXPECT_EQ(built.widget(id) != nullptr, main.isEffectivelyVisible(id)) << main.get(id).name;
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(), nullptr);
+
+    // Showing every control makes the rest, each in its container and place.
+    for (ControlId id = 1; id < ControlId(main.size()); ++id)
+        main.at(id).setVisible(true);
     for (ControlId id = 1; id < ControlId(main.size()); ++id) {
         const Control& c = main.get(id);
         QWidget* widget = built.widget(id);
@@ -89,12 +97,14 @@ TEST_F(ControlBindingTest, AFramesAccessLetterLeadsToTheFirstControlInside) {
     ControlBinding built(main, sink, window);
     window.show();
     QApplication::setActiveWindow(&window);
+    main("GB3D_options").setVisible(true);
+    main("GB3D_options").setVisible(false);
     auto* change = built.widget("GB3D_change")->findChild<QShortcut*>();
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->key(), QKeySequence(Qt::ALT | Qt::Key_C));
     EXPECT_EQ(built.widget("GB3D_mode")->findChild<QShortcut*>(), nullptr) << "\"Mode\" has no letter";
 
-    emit change->activated(); // the panel is still hidden
+    emit change->activated(); // the panel is hidden again
     EXPECT_NE(window.focusWidget(), built.widget("SV_month"));
     main("GB3D_options").setVisible(true);
     emit change->activated();
@@ -122,6 +132,52 @@ TEST_F(ControlBindingTest, EarlierRowsLieOverLaterOnesAndOnlyListedControlsTakeF
     EXPECT_EQ(nextTab(w("SV_num")), w("RB3D_pick", 0));
     EXPECT_EQ(nextTab(w("RB3D_pick", 1)), w("Ch3D_flag"));
     EXPECT_EQ(nextTab(w("Ch3D_flag")), w("T_note"));
+}
+
+TEST(ControlBindingLater, AHiddenFramesWidgetsAreMadeWhenFirstShownWithWhatChangedMeanwhile) {
+    qtApp();
+    ControlModel model{TestTable};
+    model("GB3D_box").setVisible(false);
+    RecordingSink sink;
+    QWidget form;
+    ControlBinding binding{model, sink, form};
+    EXPECT_EQ(binding.widget("GB3D_box"), nullptr);
+    EXPECT_EQ(binding.widget("T_note"), nullptr);
+    ASSERT_NE(binding.widget("PC3D_top"), nullptr);
+
+    model("T_note").setText("Lunch").setSelection(1, 2);
+    model("RB3D_pick", 0).setValue(-1);
+    model("RB3D_pick", 1).setValue(-1);
+    EXPECT_EQ(model.get("RB3D_pick", 0).value, 0) << "one option on, even without widgets";
+    model("PC3D_cell", 1).setVisible(false).setCaption("31");
+    model("SV_num").focus();
+
+    form.show();
+    QApplication::setActiveWindow(&form);
+    model("GB3D_box").setVisible(true);
+    auto* note = dynamic_cast<QPlainTextEdit*>(binding.widget("T_note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->parentWidget(), binding.widget("GB3D_box"));
+    EXPECT_EQ(note->toPlainText(), "Lunch");
+    EXPECT_EQ(note->textCursor().selectedText(), "un");
+    EXPECT_FALSE(dynamic_cast<QRadioButton*>(binding.widget("RB3D_pick", 0))->isChecked());
+    EXPECT_TRUE(dynamic_cast<QRadioButton*>(binding.widget("RB3D_pick", 1))->isChecked());
+    EXPECT_EQ(binding.widget("PC3D_cell", 1), nullptr) << "hidden inside a shown frame";
+    EXPECT_TRUE(binding.widget("SV_num")->hasFocus());
+    EXPECT_EQ(binding.widget("SV_num")->nextInFocusChain()->objectName(), "RB3D_pick");
+    const QObjectList& siblings = form.children();
+    EXPECT_GT(siblings.indexOf(binding.widget("PC3D_top")), siblings.indexOf(binding.widget("GB3D_box")))
+        << "the frame made later still lies under the rows listed before it";
+
+    // Hidden again, the frame keeps its widgets and what the user typed.
+    note->insertPlainText("!");
+    model("GB3D_box").setVisible(false);
+    model("GB3D_box").setVisible(true);
+    EXPECT_EQ(binding.widget("T_note"), note);
+    EXPECT_EQ(model.get("T_note").text, "L!ch");
+    model("PC3D_cell", 1).setVisible(true);
+    ASSERT_NE(binding.widget("PC3D_cell", 1), nullptr);
+    EXPECT_EQ(dynamic_cast<qt::PanelControl*>(binding.widget("PC3D_cell", 1))->caption(), "31");
 }
 
 TEST_F(ControlBindingTest, ModelChangesReachTheWidgets) {

@@ -64,9 +64,6 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
         {"PC3D_month", -1, QAccessible::Heading, "December 2026"},
         {"PC3D_day", 3, QAccessible::StaticText, "Tue"},
         {"GB3D_cal", -1, QAccessible::Grouping, "Monthly view"},
-        {"SV_month", -1, QAccessible::ScrollBar, ""},
-        {"T_rv", -1, QAccessible::EditableText, ""},
-        {"PC3D_color", 3, QAccessible::RadioButton, "Cyan"},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* face = reader(widget(c.name, c.index));
@@ -94,6 +91,7 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
 
     // The bars say their value, in words and as a number; the note field says whose note it is.
     leftClick(widget("B_opt"));
+    EXPECT_EQ(reader(widget("SV_month"))->role(), QAccessible::ScrollBar);
     QAccessibleInterface* year = reader(widget("SV_year"));
     EXPECT_EQ(year->text(QAccessible::Name), QStringLiteral("Year: 2026"));
     ASSERT_NE(year->valueInterface(), nullptr);
@@ -101,7 +99,12 @@ TEST_F(Readers, EveryControlHasANameAndARoleAScreenReaderCanUse) {
     EXPECT_EQ(reader(widget("SV_month"))->text(QAccessible::Name), QStringLiteral("Month: December"));
     leftClick(widget("B_esc_options"));
     leftClick(cell(22));
+    // The editor's controls, made when it first opens, are named and have their roles too.
+    EXPECT_EQ(reader(widget("T_rv"))->role(), QAccessible::EditableText);
     EXPECT_EQ(reader(widget("T_rv"))->text(QAccessible::Name), QStringLiteral("Note for Tuesday 22 December 2026"));
+    EXPECT_EQ(reader(widget("PC3D_color", 3))->role(), QAccessible::RadioButton);
+    EXPECT_EQ(reader(widget("PC3D_color", 3))->text(QAccessible::Name), QStringLiteral("Cyan"));
+    EXPECT_EQ(widget("PC3D_color", 3)->toolTip(), QStringLiteral("Cyan (Alt+4)"));
     EXPECT_TRUE(reader(widget("PC3D_color", 3))->state().checked);
     EXPECT_FALSE(reader(widget("PC3D_color", 0))->state().checked);
     // Pressing a swatch through the reader picks it, as a click does.
@@ -184,6 +187,8 @@ TEST_F(Readers, ADarkDesktopPaletteLeavesTheDesignedColours) {
         // The box and the circle that the style draws take the designed white, not the dark grey.
         EXPECT_EQ(w->palette().color(QPalette::Base), QColor(255, 255, 255)) << name;
     }
+    leftClick(widget("B_esc_options"));
+    leftClick(cell(22));
     EXPECT_EQ(widget("T_rv")->palette().color(QPalette::Base), QColor(192, 192, 192));
     QApplication::setPalette(before);
 }

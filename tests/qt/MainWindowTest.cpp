@@ -82,8 +82,10 @@ TEST_F(RealWindow, TheOptionsPanelBlocksTheButtonBarAndTheViews) {
     start("MONTHLY", {1995, 3, 7});
     leftClick(widget("B_opt"));
     EXPECT_TRUE(widget("GB3D_options")->isVisible());
-    for (const char* frame : {"GB3D_bar", "GB3D_cal", "GB3D_hebdo"})
+    for (const char* frame : {"GB3D_bar", "GB3D_cal"})
         EXPECT_FALSE(widget(frame)->isEnabled()) << frame;
+    // The weekly view was never shown, so it has no widget yet: its record carries the state.
+    EXPECT_FALSE(window.model.get("GB3D_hebdo").enabled);
     EXPECT_FALSE(widget("B_quit")->isEnabled());
     leftClick(widget("B_quit"));
     EXPECT_FALSE(host.ended());

@@ -1,7 +1,7 @@
 // A panel's caption: "&" marks an access letter, except on panels that show what the user typed.
 
-#include "core/MainWindowLayout.h"
 #include "platform/qt/PanelControl.h"
+#include "core/MainWindowLayout.h"
 #include "qt/QtTestSupport.h"
 
 #include <QImage>

@@ -85,6 +85,13 @@ TEST_F(QtWindowHostTest, ReportsPaintsAfterTheyHappenAndUnloadOnlyWhenClosedFrom
     EXPECT_EQ(formEvents(), std::vector<std::string>{"FM_cal Unload"});
 }
 
+TEST_F(QtWindowHostTest, TheWindowGetsItsIconWhenFirstShown) {
+    EXPECT_TRUE(host.window().windowIcon().isNull()) << "a picture run never shows the window";
+    host.window().setAttribute(Qt::WA_DontShowOnScreen);
+    host.window().show();
+    EXPECT_EQ(host.window().windowIcon().availableSizes().size(), 4);
+}
+
 TEST_F(QtWindowHostTest, EndingTheProgramSkipsUnloadAndEveryLaterEvent) {
     host.window().setAttribute(Qt::WA_DontShowOnScreen);
     host.window().show();

@@ -17,7 +17,8 @@ namespace dayscape::test {
 
 struct RealWindowRig {
     explicit RealWindowRig(const std::string& dataDir = "/data/")
-        : window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", dataDir}} {}
+        : window{Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/",
+                          dataDir}} {}
     ~RealWindowRig() { host.unbind(); }
     RealWindowRig(const RealWindowRig&) = delete;
     RealWindowRig& operator=(const RealWindowRig&) = delete;

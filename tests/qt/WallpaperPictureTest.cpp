@@ -76,7 +76,8 @@ TEST_F(WallpaperPicture, ShowsTheLogoBandAndTheViewWithoutControls) {
         PictureRig run;
         const QImage picture = run.exportIn(c.mode);
         ASSERT_EQ(picture.size(), QSize(8280 / 15, 6015 / 15));
-        EXPECT_TRUE(run.host.binding()->widget(c.frame)->isVisible());
+        // The window itself is hidden by now, before the desktop's tools run.
+        EXPECT_TRUE(run.host.binding()->widget(c.frame)->isVisibleTo(&run.host.window()));
 
         // The logo frame spans the calendar's width, and the logo in it is in the picture as drawn.
         EXPECT_EQ(run.placeOf("GB3D_Orbe"), pixels(120, 0, 8055, 2415));

@@ -3,6 +3,7 @@
 
 #include "platform/qt/DesktopTools.h"
 #include "platform/qt/LinuxWallpaper.h"
+#include "qt/FakePortal.h"
 #include "qt/QtTestSupport.h"
 #include "support/Fakes.h"
 
@@ -21,6 +22,10 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -60,7 +65,7 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
         env.set("PATH", tools.path().string());
         env.set("DAYSCAPE_TOOL_LOG", tools.str() + "log");
         for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY",
-                                 "DISPLAY"})
+                                 "DISPLAY", "SWAYSOCK"})
             env.set(name, std::nullopt);
         useFolder(HostileFolder);
     }
@@ -99,8 +104,15 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
         return out;
     }
 
-    bool set(std::chrono::milliseconds timeout = 5s) {
-        LinuxDesktopWallpaper setter(timeout);
+    // No portal unless a test brings one: the real session's would change the desktop of whoever runs
+    // the tests.
+    bool set(std::chrono::milliseconds budget = 5s) {
+        const WallpaperPortal none(QStringLiteral("unix:path=") + QString::fromStdString(tools.str()) +
+                                   QStringLiteral("no-bus"));
+        return set(budget, none);
+    }
+    bool set(std::chrono::milliseconds budget, const WallpaperPortal& portal) {
+        LinuxDesktopWallpaper setter(budget, portal);
         ::testing::internal::CaptureStderr();
         const bool done = setter.set(bitmap, command);
         err = ::testing::internal::GetCapturedStderr();
@@ -157,11 +169,11 @@ std::string unquote(const std::string& literal, char quote) {
 
 TEST(DesktopDetection, FirstKnownEntryOfTheListInAnyCase) {
     const std::vector<std::pair<const char*, DesktopFamily>> cases = {
-        {"GNOME", DesktopFamily::Gnome},       {"ubuntu:GNOME", DesktopFamily::Gnome},
+        {"GNOME", DesktopFamily::Gnome},        {"ubuntu:GNOME", DesktopFamily::Gnome},
         {"Budgie:GNOME", DesktopFamily::Gnome}, {"X-Cinnamon", DesktopFamily::Cinnamon},
         {"MATE", DesktopFamily::Mate},          {"KDE", DesktopFamily::Plasma},
         {"XFCE", DesktopFamily::Xfce},          {"LXQt", DesktopFamily::Lxqt},
-        {"sway", DesktopFamily::Other},         {"", DesktopFamily::Other},
+        {"sway", DesktopFamily::Sway},          {"", DesktopFamily::Other},
         {"Unknown:kde", DesktopFamily::Plasma}, {"GNOME-Flashback:GNOME", DesktopFamily::Gnome},
     };
     for (const auto& [value, family] : cases)
@@ -238,10 +250,13 @@ TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
 
 TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
     env.set("XDG_CURRENT_DESKTOP", "KDE");
+    // A control character becomes a percent escape in the URI, which a second QString::arg() would
+    // have taken for one of its markers.
+    useFolder("it's \"odd\" \x01%1%2 $(touch pwned)/");
     struct Case {
         const char* tool;
         std::size_t scriptArgument; // place in the logged call, after the tool's name
-        std::string prefix; // what comes before the script in that argument
+        std::string prefix;         // what comes before the script in that argument
     };
     const std::vector<Case> cases = {{"qdbus6", 4, ""}, {"dbus-send", 7, "string:"}};
     for (const Case& c : cases) {
@@ -277,8 +292,8 @@ TEST_F(WallpaperSetter, XfceSetsEveryBackdropCentred) {
     const std::string copy = onlyCopy();
     const std::string set = "-s";
     std::vector<Call> expected = {{"xfconf-query", "-c", "xfce4-desktop", "-l"}};
-    for (const std::string base : {"/backdrop/screen0/monitorHDMI-1/workspace0/",
-                                   "/backdrop/screen0/monitoreDP-1/workspace1/"}) {
+    for (const std::string base :
+         {"/backdrop/screen0/monitorHDMI-1/workspace0/", "/backdrop/screen0/monitoreDP-1/workspace1/"}) {
         const Call property = {"xfconf-query", "-c", "xfce4-desktop", "-p"};
         Call style = property, image = property;
         style.insert(style.end(), {base + "image-style", "-n", "-t", "int", set, "1"});
@@ -325,8 +340,8 @@ TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
     EXPECT_FALSE(shellRan());
 }
 
-TEST_F(WallpaperSetter, WaylandStartsSwaybgDetached) {
-    env.set("XDG_CURRENT_DESKTOP", "sway");
+TEST_F(WallpaperSetter, OtherWaylandCompositorsGetSwaybgDetached) {
+    env.set("XDG_CURRENT_DESKTOP", "river");
     env.set("WAYLAND_DISPLAY", "wayland-1");
     env.set("DISPLAY", ":0"); // Xwayland's root window would not be seen
     tool("feh");
@@ -346,8 +361,8 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
         const char* desktop;
         const char* display;
     };
-    for (const Case c : {Case{"GNOME", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"},
-                         Case{"", nullptr}}) {
+    for (const Case c :
+         {Case{"GNOME", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"}, Case{"", nullptr}}) {
         SCOPED_TRACE(c.desktop);
         env.set("XDG_CURRENT_DESKTOP", c.desktop);
         env.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
@@ -391,4 +406,172 @@ TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
     command = "not-installed";
     EXPECT_FALSE(set());
     EXPECT_NE(err.find("WallpaperCommand"), std::string::npos) << err;
+}
+
+// sway draws the background of its own configuration above any swaybg beside it, so sway itself is
+// told; its command parser and shell-like expansion must see nothing in the path but a path.
+TEST_F(WallpaperSetter, SwayIsToldThroughSwaymsgWithAPlainPath) {
+    TempDir runtime;
+    struct Case {
+        const char* what;
+        const char* folder;
+        std::string runtimeDir;
+        const char* swaymsgBody;
+        bool swaymsg;  // swaymsg is run
+        bool linked;   // the picture reaches sway through a link in the runtime folder
+        bool fallback; // swaybg is started
+    };
+    const std::vector<Case> cases = {
+        {"plain folder", "plain/", runtime.str(), "", true, false, false},
+        {"hostile folder", HostileFolder, runtime.str(), "", true, true, false},
+        {"sway refuses", "plain/", runtime.str(), "exit 2", true, false, true},
+        {"no plain place for the link", HostileFolder, data.str() + HostileFolder, "", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tools.path());
+        std::filesystem::create_directories(tools.path());
+        env.set("SWAYSOCK", "/run/user/1000/sway-ipc.sock"); // sway's own mark, with no XDG_CURRENT_DESKTOP
+        env.set("WAYLAND_DISPLAY", "wayland-1");
+        env.set("XDG_RUNTIME_DIR", c.runtimeDir);
+        env.set("XDG_CACHE_HOME", std::nullopt);
+        env.set("HOME", data.str() + HostileFolder);
+        useFolder(c.folder);
+        tool("swaymsg", c.swaymsgBody);
+        tool("swaybg");
+        ASSERT_TRUE(set()) << err;
+
+        std::vector<Call> log = calls();
+        for (int i = 0; i < 200 && c.fallback && log.size() < 2; ++i) { // swaybg runs detached
+            QThread::msleep(10);
+            log = calls();
+        }
+        const std::string copy = onlyCopy();
+        const bool swaymsgRan = !log.empty() && log[0][0] == "swaymsg";
+        ASSERT_EQ(swaymsgRan, c.swaymsg);
+        if (swaymsgRan) {
+            ASSERT_EQ(log[0].size(), 6u);
+            EXPECT_EQ((Call{log[0][1], log[0][2], log[0][3], log[0][5]}), (Call{"output", "*", "bg", "center"}));
+            const std::string path = log[0][4];
+            EXPECT_EQ(path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-"),
+                      std::string::npos)
+                << path;
+            EXPECT_EQ(path.rfind(c.runtimeDir, 0) == 0, c.linked) << path;
+            EXPECT_EQ(std::filesystem::canonical(path), std::filesystem::canonical(copy));
+        }
+        EXPECT_EQ(!log.empty() && log.back()[0] == "swaybg", c.fallback);
+    }
+    EXPECT_FALSE(shellRan());
+}
+
+// Slow tools add up (Plasma's fallbacks, one xfconf call per backdrop and monitor): the whole setting
+// shares one budget, and the quit waits no longer than that.
+TEST_F(WallpaperSetter, OneBudgetForEveryToolFallbackAndBackdrop) {
+    std::string eightBackdrops = "[ \"$3\" = -l ] && { printf '%s\\n'";
+    for (int i = 0; i < 8; ++i)
+        eightBackdrops += " /backdrop/screen0/monitor" + std::to_string(i) + "/workspace0/last-image";
+    eightBackdrops += "; exit 0; }\n/bin/sleep 0.5";
+    struct Case {
+        const char* desktop;
+        std::vector<std::pair<const char*, std::string>> tools;
+        std::size_t callsWithoutBudget;
+    };
+    const std::string slowFailure = "/bin/sleep 1; exit 1";
+    const std::vector<Case> cases = {
+        {"XFCE", {{"xfconf-query", eightBackdrops}}, 17},
+        {"KDE",
+         {{"qdbus6", slowFailure},
+          {"qdbus-qt6", slowFailure},
+          {"qdbus", slowFailure},
+          {"qdbus-qt5", slowFailure},
+          {"dbus-send", slowFailure},
+          {"plasma-apply-wallpaperimage", slowFailure}},
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        std::filesystem::remove_all(tools.path());
+        std::filesystem::create_directories(tools.path());
+        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        for (const auto& [name, body] : c.tools)
+            tool(name, body);
+        const auto start = std::chrono::steady_clock::now();
+        set(1500ms);
+        // Generous for a loaded machine, and still far below what the tools would take one by one.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+        EXPECT_LT(calls().size(), c.callsWithoutBudget);
+        EXPECT_EQ(errorLines(), 1) << err;
+        EXPECT_NE(err.find("did not finish within the 1500 ms"), std::string::npos) << err;
+    }
+}
+
+// The portal gets the picture as an open file, without a preview, for the background only; inside a
+// sandbox before the desktop's tools, elsewhere only when none of them could do it.
+TEST_F(WallpaperSetter, ThePortalSetsItInASandboxOrWhereNoToolApplies) {
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    struct Case {
+        const char* what;
+        const char* desktop;
+        bool sandboxed;
+        std::optional<uint> response;
+        bool done;
+        bool portalAsked;
+        std::size_t toolCalls;
+    };
+    const std::vector<Case> cases = {
+        {"sandbox", "GNOME", true, 0u, true, true, 0},
+        {"the desktop's tool works", "GNOME", false, 0u, true, false, 3},
+        {"no tool applies", "", false, 0u, true, true, 0},
+        {"the portal says no", "", false, 2u, false, true, 0},
+        {"the portal never answers", "", false, std::nullopt, false, true, 0},
+    };
+    tool("gsettings");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(tools.path() / "log");
+        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        FakeWallpaperPortal portal(bus.address(), c.response);
+        ASSERT_TRUE(portal.registered());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(set(1s, WallpaperPortal(bus.address(), c.sandboxed)), c.done) << err;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+        EXPECT_EQ(calls().size(), c.toolCalls);
+        EXPECT_EQ(errorLines(), c.done ? 0 : 1) << err;
+
+        const std::vector<PortalCall> asked = portal.calls();
+        ASSERT_EQ(asked.size(), c.portalAsked ? 1u : 0u);
+        if (!c.portalAsked)
+            continue;
+        EXPECT_EQ(asked[0].parentWindow, QString());
+        EXPECT_EQ(asked[0].options.value(QStringLiteral("show-preview")), QVariant(false));
+        EXPECT_EQ(asked[0].options.value(QStringLiteral("set-on")), QVariant(QStringLiteral("background")));
+        QFile copy(QString::fromStdString(c.done ? onlyCopy() : bitmap));
+        if (c.done) {
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(asked[0].picture, copy.readAll());
+        } else {
+            EXPECT_TRUE(asked[0].picture.startsWith("\x89PNG")) << "the PNG copy, since removed";
+        }
+    }
+}
+
+// A session bus that takes the connection and never speaks (a stopped daemon) would block D-Bus for
+// good, the program's exit included: it costs no more than the budget, and the exit stays free.
+TEST_F(WallpaperSetter, ABusThatNeverAnswersCostsOnlyTheBudget) {
+    const std::string socketPath = tools.str() + "silent-bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), name.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(set(1s, WallpaperPortal(QStringLiteral("unix:path=") + QString::fromStdString(socketPath), true)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_NE(err.find("the desktop portal did not finish"), std::string::npos) << err;
+    // Left open until the test program ends, as a hung daemon would be: an exit that waits on the
+    // bus never comes.
 }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
+#include "platform/Environment.h"
 #include "platform/HelpViewer.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
@@ -12,7 +13,9 @@
 #include "platform/WindowHost.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -20,9 +23,19 @@
 
 namespace dayscape::test {
 
+// An environment holding exactly these variables.
+inline Environment FakeEnvironment(std::map<std::string, std::string> variables) {
+    return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
+
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(Date date = {1995, 3, 7}) : date(date) {}
+    explicit FakeClock(Date start = {1995, 3, 7}) : date(start) {}
     Date today() const override { return date; }
     Date date;
 };
@@ -105,6 +118,7 @@ public:
         calls.push_back("capture " + path);
         return true;
     }
+    void hideWindow() override { calls.push_back("hide window"); }
     void endProgram() override {
         ended = true;
         calls.push_back("end");
@@ -120,11 +134,14 @@ public:
     void runModal(ControlModel& dialog, EventSink&) override {
         ++shown;
         lastTitle = dialog.form()->caption;
+        if (whileOpen)
+            whileOpen();
     }
     void close() override { ++closed; }
     int shown = 0;
     int closed = 0;
     std::string lastTitle;
+    std::function<void()> whileOpen; // what happens while the box is open
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.

@@ -18,7 +18,8 @@ struct FakeServices {
     SeededRandom random;
 
     Services with(ProfileService& profile) {
-        return Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", "/data/"};
+        return Services{profile, clock,   pictures, help,        wallpaper, system,
+                        host,    dialogs, random,   "/program/", "/data/"};
     }
 };
 

@@ -94,12 +94,13 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     host.frameArea.top = 450;
     click("B_quit");
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "end"}));
+    // The window leaves the screen before the desktop's tools run.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "hide window", "end"}));
     EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
-    EXPECT_EQ(profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                         "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(),
-                                                         key("UsingWallPaper", "-1"), key("Mode", "MONTHLY"),
-                                                         key("X", "300"), key("Y", "450")}));
+    EXPECT_EQ(profile.writes,
+              (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                        "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(), key("UsingWallPaper", "-1"),
+                                        key("Mode", "MONTHLY"), key("X", "300"), key("Y", "450")}));
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
@@ -118,7 +119,7 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
         window.handle(ControlEvent{"B_quit", -1, EventKind::Click});
 
         EXPECT_EQ(help.quitFile, "/program/Orbe_GB.HLP");
-        const std::vector<std::string> exported{"events", "capture " + rig.bitmap()};
+        const std::vector<std::string> exported{"events", "capture " + rig.bitmap(), "hide window"};
         EXPECT_EQ(help.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
         for (const std::string& write : help.writesBefore)
             EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
@@ -209,10 +210,12 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         ShutdownRig fresh;
         fresh.state().UsingWallPaper = flag;
         RefreshWallpaper(fresh.window);
-        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap()}));
+        EXPECT_EQ(fresh.host.calls,
+                  (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
-        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                   "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
+        EXPECT_EQ(fresh.profile.writes,
+                  (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                            "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
         EXPECT_TRUE(fresh.help.calls.empty());
         EXPECT_FALSE(fresh.host.ended);
     }

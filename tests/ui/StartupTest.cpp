@@ -98,6 +98,7 @@ public:
     }
     void processPendingEvents() override { m_inner.processPendingEvents(); }
     bool captureClientArea(const std::string& path) override { return m_inner.captureClientArea(path); }
+    void hideWindow() override { m_inner.hideWindow(); }
     void endProgram() override { m_inner.endProgram(); }
 
 private:
@@ -147,18 +148,25 @@ TEST(Startup, HelpAndCaptionsFollowTheLanguage) {
     struct Case {
         const char* country; // nullptr: key absent
         const char* iCountry;
+        const char* lang; // the locale, nullptr: unset
         int code;
         const char* help;
         const char* monthLabel;
     };
     const Case cases[] = {
-        {nullptr, nullptr, 0, "Orbe_GB.HLP", "Month"}, {nullptr, "34", 34, "Orbe_SP.HLP", "Mes"},
-        {nullptr, "44", 44, "Orbe_GB.HLP", "Month"},   {"Fr", "34", 33, "Orbe_FR.HLP", "Mois"},
-        {"FRA", "33", 1, "Orbe_GB.HLP", "Month"},
+        {nullptr, nullptr, nullptr, 1, "Orbe_GB.HLP", "Month"},
+        {nullptr, nullptr, "fr_FR.UTF-8", 33, "Orbe_FR.HLP", "Mois"},
+        {nullptr, "34", "fr_FR.UTF-8", 34, "Orbe_SP.HLP", "Mes"},
+        {nullptr, "44", nullptr, 44, "Orbe_GB.HLP", "Month"},
+        {"Fr", "34", "es_ES.UTF-8", 33, "Orbe_FR.HLP", "Mois"},
+        {"FRA", "33", nullptr, 1, "Orbe_GB.HLP", "Month"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.country ? c.country : "-") + " / " + (c.iCountry ? c.iCountry : "-"));
+        SCOPED_TRACE(std::string(c.country ? c.country : "-") + " / " + (c.iCountry ? c.iCountry : "-") + " / " +
+                     (c.lang ? c.lang : "-"));
         WindowFixture f;
+        if (c.lang)
+            f.window.services.environment = test::FakeEnvironment({{"LANG", c.lang}});
         if (c.country)
             f.setting("Country", c.country);
         if (c.iCountry)

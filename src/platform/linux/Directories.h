@@ -1,16 +1,13 @@
 #pragma once
 // Where Dayscape keeps its files: the configuration folder (Orbe.INI, WIN.INI) and the data folder.
 
-#include <functional>
+#include "platform/linux/ProcessEnvironment.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dayscape {
-
-// Looks up an environment variable; nothing when it is unset.
-using Environment = std::function<std::optional<std::string>(const char* name)>;
-// The environment of this process.
-std::optional<std::string> ProcessEnvironment(const char* name);
 
 // The --config-dir value, else $XDG_CONFIG_HOME/dayscape, else $HOME/.config/dayscape; ends in "/".
 std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine,
@@ -18,5 +15,15 @@ std::string ConfigDirectory(const std::optional<std::string>& fromCommandLine,
 // The --data-dir value, else $XDG_DATA_HOME/dayscape, else $HOME/.local/share/dayscape; ends in "/".
 std::string DataDirectory(const std::optional<std::string>& fromCommandLine,
                           const Environment& environment = ProcessEnvironment);
+
+// The folder of the help files, ending in "/": the program's own folder when helpFile is there (a
+// build tree), else ../share/dayscape from it (an installed tree, whatever its prefix), else the
+// folder configured at build time.
+std::string HelpDirectory(const std::string& programFolder, const std::string& configuredFolder,
+                          const std::string& helpFile);
+
+// A name as it can be shown in a message: bytes outside printable ASCII as \xNN, so any name prints
+// as one plain line, and one that is not UTF-8 shows its bytes.
+std::string PrintableName(std::string_view name);
 
 } // namespace dayscape

@@ -223,11 +223,6 @@ bool IniProfileService::writeSystem(std::string_view section, std::string_view k
 
 std::string IniProfileService::systemProfile() const { return m_dir + std::string(SystemProfileName); }
 
-bool IniProfileService::systemProfileExists() const {
-    struct stat st {};
-    return ::stat(systemProfile().c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                      const std::string& file) {
     const std::string target = followLinks(fullName(file));

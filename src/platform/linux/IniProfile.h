@@ -31,7 +31,6 @@ public:
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
     std::string windowsDirectory() const override { return m_dir; }
-    bool systemProfileExists() const override;
 
 private:
     std::string systemProfile() const;

@@ -10,8 +10,9 @@ namespace dayscape::qt {
 // in one step so that a reader never sees half a file. Returns false when it failed.
 bool saveBitmap24(const QImage& image, const QString& path);
 
-// Saves by the file name's extension: ".bmp" as saveBitmap24, anything else through Qt's writers
-// (".png" for one). Returns false when the format is unknown or the write failed.
-bool savePicture(const QImage& image, const QString& path);
+// Saves by the file name's extension: ".bmp" as saveBitmap24, ".png" without an alpha channel (the
+// pictures saved are of windows, opaque, as in the bitmap), anything else through Qt's writers.
+// Returns false when the format is unknown or the write failed.
+bool savePicture(QImage image, const QString& path);
 
 } // namespace dayscape::qt

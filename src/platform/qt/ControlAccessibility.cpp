@@ -149,15 +149,17 @@ ControlAccessibility::ControlAccessibility(ControlBinding& binding) : m_binding(
         return true;
     }();
     (void)installed;
+    std::vector<ControlId> made;
     for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
-        QWidget* widget = m_binding.widget(id);
-        if (!widget)
-            continue;
-        widget->setProperty(OwnerProperty, QVariant::fromValue(static_cast<void*>(this)));
-        widget->setProperty(IdProperty, id);
-        apply(id, Property::AccessibleName);
-        apply(id, Property::ToolTip);
+        if (m_binding.widget(id))
+            made.push_back(id);
     }
+    attach(made);
+    // The binding makes a control's widget when the control is first shown.
+    m_binding.onWidgetsMade([self = QPointer<ControlAccessibility>(this)](const std::vector<ControlId>& ids) {
+        if (self)
+            self->attach(ids);
+    });
     m_subscription = m_model.subscribe([this](ControlId id, Property property) { apply(id, property); });
 }
 
@@ -166,6 +168,23 @@ ControlAccessibility::~ControlAccessibility() {
     for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
         if (QWidget* widget = m_binding.widget(id))
             widget->setProperty(OwnerProperty, QVariant());
+    }
+}
+
+void ControlAccessibility::attach(const std::vector<ControlId>& made) {
+    for (ControlId id : made) {
+        QWidget* widget = m_binding.widget(id);
+        widget->setProperty(OwnerProperty, QVariant::fromValue(static_cast<void*>(this)));
+        widget->setProperty(IdProperty, id);
+        // Showing a widget makes Qt take an interface for it, before it carried its owner: that
+        // one knows nothing of the record, so it goes, and the next question gets ours.
+        if (roleOf(m_model.get(id))) {
+            QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(widget);
+            if (cached && !dynamic_cast<PaintedControl*>(cached))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cached));
+        }
+        apply(id, Property::AccessibleName);
+        apply(id, Property::ToolTip);
     }
 }
 

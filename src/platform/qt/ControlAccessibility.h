@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <vector>
+
 namespace dayscape::qt {
 
 class ControlBinding;
@@ -24,6 +26,7 @@ public:
     QString nameOf(ControlId id) const;
 
 private:
+    void attach(const std::vector<ControlId>& made);
     void apply(ControlId id, Property property);
 
     ControlBinding& m_binding;

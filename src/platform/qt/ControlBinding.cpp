@@ -101,18 +101,47 @@ ControlBinding::ControlBinding(ControlModel& model, EventSink& sink, QWidget& fo
     form.setProperty(IndexProperty, -1);
     form.setAutoFillBackground(true);
     form.setFont(fontFor({}));
-    // Rows come containers first, so every parent exists when its children are made.
-    for (ControlId id = 1; id < ControlId(model.size()); ++id) {
-        const ControlId container = model.get(id).container;
-        QWidget* parent = m_widgets.at(std::size_t(container));
-        if (!parent)
-            throw std::logic_error("control placed in a container listed after it: " + model.get(id).name);
-        m_widgets[std::size_t(id)] = create(id, parent);
-    }
-    applyOrder();
-    for (ControlId id = 0; id < ControlId(model.size()); ++id)
-        syncAll(id);
+    syncAll(0);
+    makeShownWidgets();
     m_subscription = model.subscribe([this](ControlId id, Property property) { sync(id, property); });
+}
+
+bool ControlBinding::shownInForm(ControlId id) const {
+    for (ControlId c = id; c > 0; c = m_model.get(c).container) {
+        if (!m_model.get(c).visible)
+            return false;
+    }
+    return true;
+}
+
+// A widget is made when its control is first shown, and then kept: the panels a window opens later
+// (the editor with its text field, the options) cost nothing at start, and nothing of what a widget
+// holds is ever lost by hiding it.
+void ControlBinding::makeShownWidgets() {
+    if (m_making)
+        return; // the outer call's pass makes everything shown
+    Guard guard(m_making);
+    std::vector<ControlId> made;
+    // Rows come containers first, so every parent exists when its children are made.
+    for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
+        if (m_widgets[std::size_t(id)] || !shownInForm(id))
+            continue;
+        const Control& control = m_model.get(id);
+        QWidget* parent = m_widgets.at(std::size_t(control.container));
+        if (!parent)
+            throw std::logic_error("control placed in a container listed after it: " + control.name);
+        m_widgets[std::size_t(id)] = create(id, parent);
+        made.push_back(id);
+    }
+    if (made.empty())
+        return;
+    applyOrder();
+    for (ControlId id : made) {
+        syncAll(id);
+        sync(id, Property::Focus);
+    }
+    for (const WidgetsMade& listener : m_widgetsMade)
+        listener(made);
 }
 
 ControlBinding::~ControlBinding() {
@@ -266,18 +295,22 @@ void ControlBinding::connectEvents(ControlId id, QWidget* widget) {
 
 void ControlBinding::applyOrder() {
     // Qt draws later siblings over earlier ones; the table lists the top-most first.
-    for (std::size_t i = 1; i < m_widgets.size(); ++i)
-        m_widgets[i]->lower();
+    for (std::size_t i = 1; i < m_widgets.size(); ++i) {
+        if (m_widgets[i])
+            m_widgets[i]->lower();
+    }
     std::vector<ControlId> focusable;
     for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
+        QWidget* w = m_widgets[std::size_t(id)];
+        if (!w)
+            continue;
         if (m_model.get(id).focusOrder >= 0) {
             focusable.push_back(id);
             // Scroll bars take no focus by default in Qt; the design gives them a place in the order.
-            QWidget* w = m_widgets[std::size_t(id)];
             if (!(w->focusPolicy() & Qt::TabFocus))
                 w->setFocusPolicy(Qt::StrongFocus);
         } else
-            m_widgets[std::size_t(id)]->setFocusPolicy(Qt::NoFocus);
+            w->setFocusPolicy(Qt::NoFocus);
     }
     std::stable_sort(focusable.begin(), focusable.end(),
                      [&](ControlId a, ControlId b) { return m_model.get(a).focusOrder < m_model.get(b).focusOrder; });
@@ -331,9 +364,8 @@ void ControlBinding::syncForm(const Control& control, Property property) {
 }
 
 void ControlBinding::syncOption(ControlId id, const Control& control) {
-    auto* button = as<QRadioButton>(widget(id));
     const bool on = control.value != Off;
-    if (button->isChecked() != on) {
+    if (auto* button = as<QRadioButton>(widget(id)); button && button->isChecked() != on) {
         Guard guard(m_applying);
         // Auto-exclusive buttons refuse to be switched off directly.
         button->setAutoExclusive(false);
@@ -356,9 +388,17 @@ void ControlBinding::sync(ControlId id, Property property) {
         return;
     }
     QWidget* w = widget(id);
+    if (!w) {
+        // Its widget, once made, takes the whole record; until then only the model's own rules apply.
+        if (property == Property::Visible)
+            makeShownWidgets();
+        else if (property == Property::Value && control.kind == ControlKind::Option3D)
+            syncOption(id, control);
+        return;
+    }
     // The widget a user's change comes from already shows it: echoing the model's intermediate
     // state (a new text resets the selection) would undo the user's cursor.
-    if (!w || id == m_writing)
+    if (id == m_writing)
         return;
     Guard guard(m_applying);
     const ControlKind kind = control.kind;
@@ -372,6 +412,8 @@ void ControlBinding::sync(ControlId id, Property property) {
     case Property::Visible:
         if (w->isHidden() == control.visible)
             w->setVisible(control.visible);
+        if (control.visible)
+            makeShownWidgets();
         break;
     case Property::Enabled:
         // Disabling a frame disables everything in it: Qt passes it on to the children.

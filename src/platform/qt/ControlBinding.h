@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -20,18 +21,23 @@ class QtPictureLoader;
 // No Q_OBJECT: it declares no signals, and moc cannot read the C++20 headers of the model.
 class ControlBinding final : public QObject {
 public:
-    // Builds the widgets of every control under form, the widget that stands for the model's form
-    // (its client area); form takes the form's size, title and colours. The model, the sink and the
-    // loader must outlive the binding; the widgets it makes under form go with it.
+    // Builds the widgets of the controls under form, the widget that stands for the model's form
+    // (its client area); form takes the form's size, title and colours. A control's widget is made
+    // when the control and its containers are first all visible, and kept from then on. The model,
+    // the sink and the loader must outlive the binding; the widgets it makes under form go with it.
     ControlBinding(ControlModel& model, EventSink& sink, QWidget& form, const QtPictureLoader* pictures = nullptr);
     ~ControlBinding() override;
     ControlBinding(const ControlBinding&) = delete;
     ControlBinding& operator=(const ControlBinding&) = delete;
 
-    // The widget of a control; the form widget for id 0.
+    // The widget of a control, null while the control has never been shown; the form widget for id 0.
     QWidget* widget(ControlId id) const;
     QWidget* widget(std::string_view name, int index = -1) const;
     ControlModel& model() const { return m_model; }
+    // Called after each batch of widgets made for controls shown for the first time, with their
+    // ids, once the widgets follow their records and the focus order is set again.
+    using WidgetsMade = std::function<void(const std::vector<ControlId>&)>;
+    void onWidgetsMade(WidgetsMade listener) { m_widgetsMade.push_back(std::move(listener)); }
 
     // Reports an event of the form (load, paint, unload, help).
     void reportFormEvent(EventKind kind);
@@ -43,6 +49,8 @@ public:
     static constexpr const char* IndexProperty = "controlIndex";
 
 private:
+    bool shownInForm(ControlId id) const;
+    void makeShownWidgets();
     QWidget* create(ControlId id, QWidget* parent);
     void connectEvents(ControlId id, QWidget* widget);
     void applyOrder();
@@ -64,6 +72,8 @@ private:
     int m_subscription = 0;
     int m_applying = 0; // > 0 while the model is written into the widgets or the widgets into the model
     ControlId m_writing = -1; // the control whose user change is being written into the model
+    int m_making = 0;         // > 0 while makeShownWidgets runs
+    std::vector<WidgetsMade> m_widgetsMade;
     bool m_reporting = true;
 };
 

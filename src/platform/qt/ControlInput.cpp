@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace dayscape::qt {
@@ -25,14 +26,17 @@ bool isPainted(ControlKind kind) {
 ControlInput::ControlInput(ControlBinding& binding, EventSink& sink)
     : m_binding(binding), m_model(binding.model()), m_sink(sink) {
     m_wheelRest.assign(m_model.size(), 0);
+    std::vector<ControlId> made;
     for (ControlId id = 1; id < ControlId(m_model.size()); ++id) {
-        QWidget* widget = binding.widget(id);
-        if (!widget)
-            continue;
-        if (m_model.get(id).input)
-            widget->installEventFilter(this);
-        applyTabStop(id);
+        if (binding.widget(id))
+            made.push_back(id);
     }
+    attach(made);
+    // The binding makes a control's widget when the control is first shown.
+    binding.onWidgetsMade([self = QPointer<ControlInput>(this)](const std::vector<ControlId>& ids) {
+        if (self)
+            self->attach(ids);
+    });
     m_subscription = m_model.subscribe([this](ControlId id, Property property) {
         if (property == Property::TabStop)
             applyTabStop(id);
@@ -45,6 +49,16 @@ ControlInput::ControlInput(ControlBinding& binding, EventSink& sink)
 }
 
 ControlInput::~ControlInput() { m_model.unsubscribe(m_subscription); }
+
+void ControlInput::attach(const std::vector<ControlId>& made) {
+    for (ControlId id : made) {
+        if (m_model.get(id).input)
+            m_binding.widget(id)->installEventFilter(this);
+    }
+    // Setting the focus order again gives every widget in it its default policy back.
+    for (ControlId id = 1; id < ControlId(m_model.size()); ++id)
+        applyTabStop(id);
+}
 
 ControlId ControlInput::idOf(const QObject* object) const {
     if (!object)

@@ -27,6 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void attach(const std::vector<ControlId>& made);
     ControlId idOf(const QObject* object) const;
     void applyTabStop(ControlId id);
     void report(ControlId id, EventKind kind, KeyChord chord, int steps);

@@ -1,7 +1,10 @@
 #include "platform/qt/DesktopTools.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace dayscape {
 
@@ -59,11 +62,13 @@ ToolResult RunTool(const QString& program, const QStringList& arguments, std::ch
     process.setStandardInputFile(QProcess::nullDevice());
     if (!captureOutput)
         process.setStandardOutputFile(QProcess::nullDevice());
+    // The timeout covers the start and the run together.
+    const QDeadlineTimer deadline(std::max<qint64>(timeout.count(), 1)); // a negative one waits for ever
     process.start();
-    if (!process.waitForStarted(static_cast<int>(timeout.count())))
+    if (!process.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1))))
         return result;
     result.started = true;
-    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+    if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
         result.timedOut = true;
         process.kill();
         process.waitForFinished(1000);

@@ -22,8 +22,9 @@ struct ToolResult {
 // A name holding a "/" is taken as it is when it names an executable file.
 QString FindTool(const QString& name);
 
-// Runs program with arguments and waits at most timeout; a tool still running then is killed. The
-// tool's standard error goes to ours; its standard output is kept when captureOutput is set.
+// Runs program with arguments and waits at most timeout, its start included; a tool still running
+// then is killed. The tool's standard error goes to ours; its standard output is kept when
+// captureOutput is set.
 ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
                    bool captureOutput = false);
 

@@ -5,6 +5,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace dayscape::qt {
 
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent) {
@@ -26,6 +28,12 @@ void FormWidget::paintEvent(QPaintEvent* event) {
         if (onPaint && !m_ending)
             onPaint();
     });
+}
+
+void FormWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (onFirstShow)
+        std::exchange(onFirstShow, nullptr)();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,8 @@ public:
     // Called when the window is closed by the user or the system, unless the program ends itself.
     std::function<void()> onClose;
     std::function<void()> onHelp;
+    // Called once, as the window is first shown: what only a shown window needs is made then.
+    std::function<void()> onFirstShow;
 
     // The program ends by its own command: closing reports nothing any more.
     void markEnding() { m_ending = true; }
@@ -25,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

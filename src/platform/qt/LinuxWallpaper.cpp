@@ -37,10 +37,10 @@ constexpr std::array<DesktopName, 12> KnownDesktops{{
     {"kde", DesktopFamily::Plasma},
     {"xfce", DesktopFamily::Xfce},
     {"lxqt", DesktopFamily::Lxqt},
-    {"sway", DesktopFamily::Other},
+    {"sway", DesktopFamily::Sway},
 }};
 
-constexpr int XfceCentred = 1; // image-style
+constexpr int XfceCentred = 1;   // image-style
 constexpr int PlasmaCentred = 6; // FillMode: Image.Pad
 
 QString currentDesktop() {
@@ -50,6 +50,14 @@ QString currentDesktop() {
             return value;
     }
     return {};
+}
+
+// sway sets SWAYSOCK for everything it starts, also where no XDG_CURRENT_DESKTOP is set.
+DesktopFamily sessionDesktop() {
+    const DesktopFamily family = DetectDesktop(currentDesktop());
+    if (family == DesktopFamily::Other && !qEnvironmentVariable("SWAYSOCK").isEmpty())
+        return DesktopFamily::Sway;
+    return family;
 }
 
 QString copyPrefix() { return QString::fromLatin1(ShortName.data(), ShortName.size()) + QLatin1Char('-'); }
@@ -80,17 +88,53 @@ void removeCopiesExcept(const QString& folderPath, const QString& keep) {
     }
 }
 
-// feh keeps the picture in ~/.fehbg, a shell script that sessions run at login; feh quotes the name,
-// but a name of only these characters needs no quoting at all, so any other name stays out of it.
-bool safeForShellScript(const QString& path) {
-    for (const QChar c : path) {
+bool onlyCharactersOf(const QString& text, const QString& punctuation) {
+    for (const QChar c : text) {
         const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
                            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringLiteral("/._-+,@%=").contains(c);
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || punctuation.contains(c);
         if (!plain)
             return false;
     }
     return true;
+}
+
+// feh keeps the picture in ~/.fehbg, a shell script that sessions run at login; feh quotes the name,
+// but a name of only these characters needs no quoting at all, so any other name stays out of it.
+bool safeForShellScript(const QString& path) { return onlyCharactersOf(path, QStringLiteral("/._-+,@%=")); }
+
+// sway reads the file of "output * bg" through its command parser (blanks, quotes, "," and ";"
+// between commands, $variables) and then expands it as a shell word (~, $, `...`, wildcards): a name
+// of only these characters is read as nothing but itself.
+bool plainForSway(const QString& path) { return onlyCharactersOf(path, QStringLiteral("/._-")); }
+
+// The picture under a name sway reads as a path: the picture itself when its name is plain, else a
+// link in a plainly named private folder (the runtime folder first: it goes with the session).
+// "" when there is no such folder.
+QString plainNamedForSway(const QString& picture) {
+    if (plainForSway(picture))
+        return picture;
+    const QString home = qEnvironmentVariable("HOME");
+    const QStringList bases = {qEnvironmentVariable("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_CACHE_HOME"),
+                               home.isEmpty() ? QString() : home + QStringLiteral("/.cache")};
+    const QString name = QFileInfo(picture).fileName();
+    for (const QString& base : bases) {
+        const QString folder = base + QStringLiteral("/dayscape");
+        if (!base.startsWith(QLatin1Char('/')) || !plainForSway(folder) || !plainForSway(name))
+            continue;
+        if (!QDir().mkpath(folder))
+            continue;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The links of earlier exports point at copies that are gone by now.
+        QDir links(folder);
+        for (const QString& old : links.entryList({copyPrefix() + QStringLiteral("*.png"), QStringLiteral("Orbe.BMP")},
+                                                  QDir::Files | QDir::System))
+            links.remove(old);
+        const QString link = folder + QLatin1Char('/') + name;
+        if (QFile::link(picture, link))
+            return link;
+    }
+    return {};
 }
 
 // swaybg keeps running to draw the picture; the one started by the previous export is stopped once
@@ -101,8 +145,7 @@ void replaceSwaybg(const QString& pidFile, qint64 newPid) {
         const qint64 oldPid = file.readAll().trimmed().toLongLong();
         file.close();
         QFile comm(QStringLiteral("/proc/%1/comm").arg(oldPid));
-        if (oldPid > 0 && oldPid != newPid && comm.open(QIODevice::ReadOnly) &&
-            comm.readAll().trimmed() == "swaybg")
+        if (oldPid > 0 && oldPid != newPid && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "swaybg")
             ::kill(static_cast<pid_t>(oldPid), SIGTERM);
     }
     QSaveFile out(pidFile);
@@ -135,30 +178,43 @@ QString PlasmaWallpaperScript(const QString& pictureUri) {
                           "    d.writeConfig(\"FillMode\", %2);\n"
                           "    d.writeConfig(\"Image\", picture);\n"
                           "}\n")
-        .arg(JsStringLiteral(pictureUri))
-        .arg(PlasmaCentred);
+        // One call: a second .arg() would take the percent escapes of the URI for its own markers.
+        .arg(JsStringLiteral(pictureUri), QString::number(PlasmaCentred));
 }
 
-LinuxDesktopWallpaper::LinuxDesktopWallpaper(std::chrono::milliseconds toolTimeout) : m_timeout(toolTimeout) {}
+LinuxDesktopWallpaper::LinuxDesktopWallpaper(std::chrono::milliseconds budget, WallpaperPortal portal)
+    : m_budget(budget), m_portal(std::move(portal)) {}
 
 bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
     m_problem.clear();
-    m_stuck = false;
+    m_outOfTime = false;
+    m_deadline = std::chrono::steady_clock::now() + m_budget;
 
     bool done = false;
     if (!command.empty()) {
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {
         const QString copy = freshPngCopy(bitmap);
-        done = setOn(DetectDesktop(currentDesktop()), copy.isEmpty() ? bitmap : copy);
+        const QString picture = copy.isEmpty() ? bitmap : copy;
+        // In a sandbox the desktop's tools cannot reach the desktop; elsewhere the portal is the
+        // route for a desktop none of them serves.
+        done = m_portal.preferred() && setThroughPortal(picture);
+        if (!done && !timeIsUp())
+            done = setOn(sessionDesktop(), picture);
+        if (!done && !timeIsUp() && !m_portal.preferred())
+            done = setThroughPortal(picture);
         if (!copy.isEmpty())
             removeCopiesExcept(QFileInfo(bitmap).absolutePath(), done ? copy : QString());
     }
-    if (!done) {
+    if (!done && timeIsUp())
+        noteTimeIsUp(QStringLiteral("the desktop setting"));
+    // Out of time after a part was done (some of XFCE's backdrops): said as plainly as a failure.
+    if (!done || m_outOfTime) {
         const QString desktop = currentDesktop().isEmpty() ? QStringLiteral("unknown") : currentDesktop();
-        std::fprintf(stderr, "dayscape: the desktop wallpaper was not set (desktop %s: %s); the picture is %s\n",
-                     qPrintable(desktop), qPrintable(m_problem), qPrintable(bitmap));
+        std::fprintf(stderr, "dayscape: the desktop wallpaper was %s (desktop %s: %s); the picture is %s\n",
+                     done ? "set only in part" : "not set", qPrintable(desktop), qPrintable(m_problem),
+                     qPrintable(bitmap));
     }
     return done;
 }
@@ -172,7 +228,7 @@ bool LinuxDesktopWallpaper::runUserCommand(const QString& commandLine, const QSt
     }
     words.append(bitmap);
     if (!run(program, words)) {
-        if (!m_stuck)
+        if (!m_outOfTime)
             m_problem = QStringLiteral("the WallpaperCommand failed");
         return false;
     }
@@ -186,16 +242,30 @@ QString LinuxDesktopWallpaper::requireTool(const QString& name) {
     return tool;
 }
 
+std::chrono::milliseconds LinuxDesktopWallpaper::timeLeft() const {
+    if (m_outOfTime)
+        return std::chrono::milliseconds::zero();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+}
+
+void LinuxDesktopWallpaper::noteTimeIsUp(const QString& what) {
+    if (m_outOfTime)
+        return;
+    m_outOfTime = true;
+    m_problem = what + QStringLiteral(" did not finish within the %1 ms the desktop setting may take")
+                           .arg(qlonglong(m_budget.count()));
+}
+
 bool LinuxDesktopWallpaper::run(const QString& tool, const QStringList& arguments, QByteArray* output) {
-    // A tool that hung says the desktop's service is stuck; waiting on the next ones would only make
-    // the quit longer.
-    if (m_stuck)
+    // One budget for everything: slow tools, fallbacks and backdrops add up, and the quit waits.
+    const QString name = QFileInfo(tool).fileName();
+    if (timeIsUp()) {
+        noteTimeIsUp(name);
         return false;
-    const ToolResult result = RunTool(tool, arguments, m_timeout, output != nullptr);
-    if (result.timedOut) {
-        m_stuck = true;
-        m_problem = QFileInfo(tool).fileName() + QStringLiteral(" did not finish in time");
     }
+    const ToolResult result = RunTool(tool, arguments, timeLeft(), output != nullptr);
+    if (result.timedOut)
+        noteTimeIsUp(name);
     if (output)
         *output = result.output;
     return result.ok();
@@ -211,20 +281,17 @@ bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const QString& picture) 
                             false);
     case DesktopFamily::Mate:
         return setGSettings(QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), picture, false);
-    case DesktopFamily::Plasma:
-        return setPlasma(picture);
-    case DesktopFamily::Xfce:
-        return setXfce(picture);
-    case DesktopFamily::Lxqt:
-        return setLxqt(picture);
-    case DesktopFamily::Other:
-        return setOther(picture);
+    case DesktopFamily::Plasma: return setPlasma(picture);
+    case DesktopFamily::Xfce: return setXfce(picture);
+    case DesktopFamily::Lxqt: return setLxqt(picture);
+    case DesktopFamily::Sway: return setSway(picture);
+    case DesktopFamily::Other: return setOther(picture);
     }
     return false;
 }
 
-bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey,
-                                         const QString& pictureValue, bool darkToo) {
+bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const QString& pictureValue,
+                                         bool darkToo) {
     const QString gsettings = requireTool(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
         return false;
@@ -232,7 +299,7 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     run(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("'centered'")});
     const QString value = GVariantStringLiteral(pictureValue);
     if (!run(gsettings, {QStringLiteral("set"), schema, pictureKey, value})) {
-        if (!m_stuck)
+        if (!m_outOfTime)
             m_problem = QStringLiteral("gsettings failed");
         return false;
     }
@@ -252,16 +319,16 @@ bool LinuxDesktopWallpaper::setPlasma(const QString& picture) {
     }
     const QString dbusSend = FindTool(QStringLiteral("dbus-send"));
     if (!dbusSend.isEmpty() &&
-        run(dbusSend, {QStringLiteral("--session"), QStringLiteral("--dest=org.kde.plasmashell"),
-                       QStringLiteral("--type=method_call"), QStringLiteral("--print-reply"),
-                       QStringLiteral("/PlasmaShell"), QStringLiteral("org.kde.PlasmaShell.evaluateScript"),
-                       QStringLiteral("string:") + script}))
+        run(dbusSend,
+            {QStringLiteral("--session"), QStringLiteral("--dest=org.kde.plasmashell"),
+             QStringLiteral("--type=method_call"), QStringLiteral("--print-reply"), QStringLiteral("/PlasmaShell"),
+             QStringLiteral("org.kde.PlasmaShell.evaluateScript"), QStringLiteral("string:") + script}))
         return true;
     // Keeps the desktop's own fill mode, so the picture may not be centred: the last resort.
     const QString apply = FindTool(QStringLiteral("plasma-apply-wallpaperimage"));
     if (!apply.isEmpty() && run(apply, {picture}))
         return true;
-    if (!m_stuck)
+    if (!m_outOfTime)
         m_problem = QStringLiteral("no working qdbus, dbus-send or plasma-apply-wallpaperimage");
     return false;
 }
@@ -274,7 +341,7 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
     // A listing that fails still gives what it printed; only a hung one ends the attempt.
     QByteArray listing;
     run(xfconf, {QStringLiteral("-c"), channel, QStringLiteral("-l")}, &listing);
-    if (m_stuck)
+    if (m_outOfTime)
         return false;
     QStringList images;
     for (const QByteArray& line : listing.split('\n')) {
@@ -288,6 +355,8 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
 
     bool any = false;
     for (const QString& image : images) {
+        if (timeIsUp())
+            break;
         const QString style = image.chopped(int(qstrlen("last-image"))) + QStringLiteral("image-style");
         run(xfconf, {QStringLiteral("-c"), channel, QStringLiteral("-p"), style, QStringLiteral("-n"),
                      QStringLiteral("-t"), QStringLiteral("int"), QStringLiteral("-s"), QString::number(XfceCentred)});
@@ -295,7 +364,7 @@ bool LinuxDesktopWallpaper::setXfce(const QString& picture) {
                          QStringLiteral("-t"), QStringLiteral("string"), QStringLiteral("-s"), picture}))
             any = true;
     }
-    if (!any && !m_stuck)
+    if (!any && !m_outOfTime)
         m_problem = QStringLiteral("xfconf-query failed");
     return any;
 }
@@ -305,28 +374,62 @@ bool LinuxDesktopWallpaper::setLxqt(const QString& picture) {
     if (pcmanfm.isEmpty())
         return false;
     if (!run(pcmanfm, {QStringLiteral("--set-wallpaper=") + picture, QStringLiteral("--wallpaper-mode=center")})) {
-        if (!m_stuck)
+        if (!m_outOfTime)
             m_problem = QStringLiteral("pcmanfm-qt failed");
         return false;
     }
     return true;
 }
 
+bool LinuxDesktopWallpaper::setSway(const QString& picture) {
+    // sway draws its own background (the usual "output * bg" line) above any swaybg started beside
+    // it, and keeps the one it is told of running after this program ends.
+    const QString swaymsg = requireTool(QStringLiteral("swaymsg"));
+    if (!swaymsg.isEmpty()) {
+        const QString path = plainNamedForSway(picture);
+        if (path.isEmpty())
+            m_problem = QStringLiteral("no folder with a plain name for sway's link to the picture");
+        else if (run(swaymsg, {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
+                               QStringLiteral("center")}))
+            return true;
+        else if (!m_outOfTime)
+            m_problem = QStringLiteral("swaymsg failed");
+    }
+    if (timeIsUp() || qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        return false;
+    return setSwaybg(picture);
+}
+
+bool LinuxDesktopWallpaper::setSwaybg(const QString& picture) {
+    const QString swaybg = requireTool(QStringLiteral("swaybg"));
+    if (swaybg.isEmpty())
+        return false;
+    const qint64 pid =
+        StartDetachedTool(swaybg, {QStringLiteral("-i"), picture, QStringLiteral("-m"), QStringLiteral("center")});
+    if (pid == 0) {
+        m_problem = QStringLiteral("swaybg could not be started");
+        return false;
+    }
+    replaceSwaybg(QFileInfo(picture).absoluteDir().filePath(QStringLiteral("swaybg.pid")), pid);
+    return true;
+}
+
+bool LinuxDesktopWallpaper::setThroughPortal(const QString& picture) {
+    switch (m_portal.setWallpaper(picture, timeLeft())) {
+    case PortalAnswer::Done: return true;
+    case PortalAnswer::Refused: m_problem = QStringLiteral("the desktop portal did not set it"); return false;
+    case PortalAnswer::NoPortal:
+        m_problem += (m_problem.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("no desktop portal");
+        return false;
+    case PortalAnswer::NoAnswer: noteTimeIsUp(QStringLiteral("the desktop portal")); return false;
+    }
+    return false;
+}
+
 bool LinuxDesktopWallpaper::setOther(const QString& picture) {
     // Under Wayland the X tools would only paint the invisible root window of Xwayland.
-    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty()) {
-        const QString swaybg = requireTool(QStringLiteral("swaybg"));
-        if (swaybg.isEmpty())
-            return false;
-        const qint64 pid =
-            StartDetachedTool(swaybg, {QStringLiteral("-i"), picture, QStringLiteral("-m"), QStringLiteral("center")});
-        if (pid == 0) {
-            m_problem = QStringLiteral("swaybg could not be started");
-            return false;
-        }
-        replaceSwaybg(QFileInfo(picture).absoluteDir().filePath(QStringLiteral("swaybg.pid")), pid);
-        return true;
-    }
+    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        return setSwaybg(picture);
     if (qEnvironmentVariable("DISPLAY").isEmpty()) {
         m_problem = QStringLiteral("no desktop session was found");
         return false;
@@ -343,7 +446,7 @@ bool LinuxDesktopWallpaper::setOther(const QString& picture) {
     const QString xwallpaper = FindTool(QStringLiteral("xwallpaper"));
     if (!xwallpaper.isEmpty() && run(xwallpaper, {QStringLiteral("--center"), picture}))
         return true;
-    if (!m_stuck)
+    if (!m_outOfTime)
         m_problem = QStringLiteral("no working feh or xwallpaper");
     return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool (gsettings, Plasma's script interface,
-// xfconf-query, pcmanfm-qt, swaybg, feh, xwallpaper), or to a command the user names.
+// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool
+// (gsettings, Plasma's script interface, xfconf-query, pcmanfm-qt, swaymsg, swaybg, feh, xwallpaper),
+// through the desktop portal, or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/qt/WallpaperPortal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +22,8 @@ enum class DesktopFamily {
     Plasma,   // KDE Plasma's shell script interface
     Xfce,     // xfconf, channel xfce4-desktop
     Lxqt,     // pcmanfm-qt
-    Other,    // a plain X11 session or a wlroots compositor
+    Sway,     // swaymsg, sway's own background
+    Other,    // a plain X11 session or another wlroots compositor
 };
 
 // The first known desktop of an XDG_CURRENT_DESKTOP value (a colon-separated list, any case).
@@ -32,8 +35,9 @@ QString PlasmaWallpaperScript(const QString& pictureUri);
 
 class LinuxDesktopWallpaper final : public DesktopWallpaper {
 public:
-    // toolTimeout bounds the wait for each tool.
-    explicit LinuxDesktopWallpaper(std::chrono::milliseconds toolTimeout = std::chrono::seconds(5));
+    // budget bounds the whole setting, every tool, fallback and backdrop together.
+    explicit LinuxDesktopWallpaper(std::chrono::milliseconds budget = std::chrono::seconds(5),
+                                   WallpaperPortal portal = WallpaperPortal::forThisSession());
 
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
     bool set(const std::string& bitmapPath, const std::string& command) override;
@@ -45,15 +49,24 @@ private:
     bool setPlasma(const QString& picture);
     bool setXfce(const QString& picture);
     bool setLxqt(const QString& picture);
+    bool setSway(const QString& picture);
+    bool setSwaybg(const QString& picture);
     bool setOther(const QString& picture);
+    bool setThroughPortal(const QString& picture);
     // The tool found on PATH; "" after noting it as the problem when there is none.
     QString requireTool(const QString& name);
-    // Runs a tool unless one has hung already; output, when given, receives its standard output.
+    // Runs a tool within what is left of the budget; output, when given, receives its standard output.
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
+    std::chrono::milliseconds timeLeft() const;
+    // The budget is spent (a tool hung or the tools were slow): nothing more is tried.
+    bool timeIsUp() const { return timeLeft() <= std::chrono::milliseconds::zero(); }
+    void noteTimeIsUp(const QString& what);
 
-    std::chrono::milliseconds m_timeout;
-    QString m_problem; // why the last attempt failed, for the one line on standard error
-    bool m_stuck = false; // a tool did not finish in time: no further tool is tried
+    std::chrono::milliseconds m_budget;
+    WallpaperPortal m_portal;
+    std::chrono::steady_clock::time_point m_deadline;
+    QString m_problem;        // why the last attempt failed, for the one line on standard error
+    bool m_outOfTime = false; // a tool or the portal used up the budget: nothing more is tried
 };
 
 } // namespace dayscape

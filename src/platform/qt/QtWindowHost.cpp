@@ -46,7 +46,11 @@ void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoa
     m_input = std::make_unique<ControlInput>(*m_binding, sink);
     m_accessibility = std::make_unique<ControlAccessibility>(*m_binding);
     const std::string& picture = model.get(0).picture;
-    m_form->setWindowIcon(iconOf(picture.empty() ? "asset:icon_app" : picture));
+    // Drawn from its artwork in four sizes, the icon is made only for a window that is shown: a
+    // picture run never shows its window.
+    m_form->onFirstShow = [form = m_form.get(), icon = picture.empty() ? std::string("asset:icon_app") : picture] {
+        form->setWindowIcon(iconOf(icon));
+    };
     ControlBinding* binding = m_binding.get();
     m_form->onPaint = [binding] { binding->reportFormEvent(EventKind::Paint); };
     m_form->onHelp = [binding] { binding->reportFormEvent(EventKind::Help); };
@@ -60,6 +64,7 @@ void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoa
 void QtWindowHost::unbind() {
     m_form->onPaint = nullptr;
     m_form->onHelp = nullptr;
+    m_form->onFirstShow = nullptr;
     m_form->onClose = nullptr;
     m_accessibility.reset();
     m_input.reset();
@@ -126,6 +131,12 @@ bool QtWindowHost::captureClientArea(const std::string& bitmapPath) {
     // Rendered by the window itself: nothing that covers it on the screen can end up in the picture,
     // and it works where programs may not read the screen.
     return saveBitmap24(renderClientArea(), QString::fromStdString(bitmapPath));
+}
+
+void QtWindowHost::hideWindow() {
+    m_form->hide();
+    // Without this the compositor may keep showing the last frame until the event loop runs again.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtWindowHost::endProgram() {

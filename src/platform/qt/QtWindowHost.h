@@ -39,6 +39,7 @@ public:
     void moveTo(int leftTwips, int topTwips) override;
     void processPendingEvents() override;
     bool captureClientArea(const std::string& bitmapPath) override;
+    void hideWindow() override;
     void endProgram() override;
 
 private:

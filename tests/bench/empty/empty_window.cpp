@@ -1,8 +1,12 @@
 // The yardstick of the start-up benchmark: an empty Qt window of the calendar's size, started and
-// saved to a picture the way `dayscape --render FILE` does it.
+// drawn to a picture the way `dayscape --render FILE` does it, and saved by Qt's own PNG writer or,
+// with --fast-png, by the program's.
+
+#include "platform/qt/PngFile.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -10,8 +14,9 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::strcmp(argv[1], "--render") != 0) {
-        std::fprintf(stderr, "usage: %s --render FILE\n", argv[0]);
+    const bool fastPng = argc == 4 && std::strcmp(argv[3], "--fast-png") == 0;
+    if ((argc != 3 && !fastPng) || std::strcmp(argv[1], "--render") != 0) {
+        std::fprintf(stderr, "usage: %s --render FILE [--fast-png]\n", argv[0]);
         return 2;
     }
     const char* display = std::getenv("DISPLAY");
@@ -28,5 +33,9 @@ int main(int argc, char** argv) {
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     window.render(&image);
-    return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (!fastPng)
+        return image.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    image.convertTo(QImage::Format_RGBX8888);
+    QSaveFile file(QString::fromLocal8Bit(argv[2]));
+    return file.open(QIODevice::WriteOnly) && dayscape::qt::writeFastPng(image, file) && file.commit() ? 0 : 1;
 }

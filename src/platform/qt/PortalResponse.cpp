@@ -1,0 +1,11 @@
+#include "platform/qt/PortalResponse.h"
+
+namespace dayscape {
+
+void PortalResponse::onResponse(uint code, const QVariantMap&) {
+    answered = true;
+    response = code;
+    m_loop.quit();
+}
+
+} // namespace dayscape
