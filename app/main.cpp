@@ -1,5 +1,6 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
+#include "NoteCommandLine.h"
 #include "core/Language.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/ClockTicks.h"
+#include "platform/qt/FileWatcher.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
 #include "platform/qt/QtDialogHost.h"
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -78,20 +81,21 @@ std::string optionOf(char** argv, int index) {
 int refuseNonUtf8Arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!utf8::isValid(argv[i]))
-            return fail(QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
-                            .arg(QString::fromStdString(optionOf(argv, i)),
-                                 QString::fromStdString(PrintableName(argv[i]))),
-                        2);
+            return fail(
+                QStringLiteral("%1: '%2' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only")
+                    .arg(QString::fromStdString(optionOf(argv, i)), QString::fromStdString(PrintableName(argv[i]))),
+                2);
     }
     return 0;
 }
 
-// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME).
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME) or made
+// absolute from the current folder.
 int refuseNonUtf8Folder(const char* what, const std::string& folder) {
     if (utf8::isValid(folder))
         return 0;
-    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME and "
-                               "HOME); Dayscape keeps its files only in folders named in UTF-8")
+    return fail(QStringLiteral("the %1 folder '%2' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME, "
+                               "HOME and the current folder); Dayscape keeps its files only in folders named in UTF-8")
                     .arg(QLatin1String(what), QString::fromStdString(PrintableName(folder))));
 }
 
@@ -100,6 +104,18 @@ int refuseNonUtf8Folder(const char* what, const std::string& folder) {
 std::string helpDirectory() {
     return HelpDirectory(QCoreApplication::applicationDirPath().toStdString(), DAYSCAPE_DATA_DIR,
                          HelpFileName(LANG_ENGLISH));
+}
+
+// The program's own landscapes: beside the program in a build tree, in ../share/dayscape once
+// installed under any prefix, else the configured data folder.
+std::string builtInPicturesDirectory() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder : {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
+                                  QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
+        if (QFileInfo(folder).isDir())
+            return QFileInfo(folder).canonicalFilePath().toStdString() + "/";
+    }
+    return {};
 }
 
 // Runs what the first repaint of the window would run, for a picture: the pending work of the load
@@ -124,9 +140,15 @@ int main(int argc, char** argv) {
     if (noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The note commands need no window system at all, so they start no GUI.
+    std::unique_ptr<QCoreApplication> app;
+    if (NoteOptions::anyCommand(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dayscape"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Version.data(), qsizetype(Version.size())));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId.data(), qsizetype(ApplicationId.size())));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dayscape, a desktop calendar."));
@@ -144,11 +166,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
-    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption, helpOption, versionOption});
+    parser.addOptions({configOption, dataOption, renderOption, wallpaperOption});
+    const NoteOptions noteOptions;
+    noteOptions.addTo(parser);
+    parser.addOptions({helpOption, versionOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"), 2);
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()), 2);
+    const bool noteCommand = noteOptions.anyCommand(parser);
+    if (!parser.positionalArguments().isEmpty() && !noteCommand)
+        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()),
+                    2);
     if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
@@ -163,7 +190,7 @@ int main(int argc, char** argv) {
         if (suffix != "bmp" && suffix != "png")
             return fail(QStringLiteral("cannot save '%1': the file name must end in .bmp or .png").arg(renderFile), 2);
     }
-    if (noDisplay && !render && !wallpaper)
+    if (noDisplay && !render && !wallpaper && !noteCommand)
         return fail(QStringLiteral("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
                                    "use --render FILE or --wallpaper to work without one"));
 
@@ -173,6 +200,8 @@ int main(int argc, char** argv) {
         return parser.value(option).toStdString();
     };
     const std::string configDir = ConfigDirectory(optional(configOption));
+    if (noteCommand)
+        return RunNoteCommand(parser, noteOptions, configDir);
     // Neither folder is made here: the first settings write makes the configuration folder, and the
     // wallpaper export the data folder.
     const std::string dataDir = DataDirectory(optional(dataOption));
@@ -185,16 +214,17 @@ int main(int argc, char** argv) {
 
     IniProfileService profile(configDir);
     SystemClock clock;
-    qt::QtPictureLoader pictures;
+    qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
     LinuxDesktopWallpaper desktop;
     LinuxSystemInfo system;
     qt::QtWindowHost host;
+    desktop.setCapturedPicture([&host] { return host.lastCapture(); });
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
-                               dataDir, ProcessEnvironment});
+                               dataDir, ProcessEnvironment, builtInPicturesDirectory()});
     host.bind(window.model, window, &pictures);
     qt::WindowKeys keys(host.window(), window.model, window, WindowShortcuts());
     // The load handler places the window, so it runs before the window is shown.
@@ -209,6 +239,9 @@ int main(int argc, char** argv) {
         prepareForPicture(host);
         RefreshWallpaper(window);
     } else {
+        // Another instance, a sync tool or an editor may change the notes while the window is open.
+        const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),
+                                        [&window] { NotesFile_Change(window); });
         host.window().show();
         // A window left open overnight draws the new day.
         qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });

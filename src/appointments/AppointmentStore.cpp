@@ -1,7 +1,11 @@
 #include "appointments/AppointmentStore.h"
 
 #include "appointments/NoteEncoding.h"
+#include "calendar/Dates.h"
 #include "core/Types.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace dayscape {
 
@@ -14,6 +18,35 @@ void appendTwoDigits(std::string& out, int value) {
     if (value >= 0 && value < 10)
         out += '0';
     out += std::to_string(value);
+}
+
+// The day an eight-digit key names; nothing for any other key.
+std::optional<Date> dayOfKey(std::string_view key) {
+    if (key.size() != 8 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (char c : key.substr(at, length))
+            value = value * 10 + (c - '0');
+        return value;
+    };
+    const Date day{number(0, 4), number(4, 2), number(6, 2)};
+    if (day.year < 1900 || day.month < 1 || day.month > 12 || !DayExists(day.year, day.month, day.day))
+        return std::nullopt;
+    return day;
+}
+
+// Colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line breaks.
+std::string entryValue(int colourIndex, std::string_view note) {
+    std::string value = std::to_string(colourIndex);
+    if (NoteNeedsEscape(note)) {
+        value += EscapedNoteSeparator;
+        value += EscapeNote(note);
+    } else {
+        value += '/';
+        value += note;
+    }
+    return value;
 }
 
 } // namespace
@@ -41,6 +74,16 @@ std::string AppointmentStore::ReadAppointment(int year, int month, int day) cons
                                  m_state.settingsFile());
 }
 
+std::vector<Date> AppointmentStore::DaysWithEntries() const {
+    std::vector<Date> days;
+    for (const std::string& key : m_profile.keysOf(AppointmentSection, m_state.settingsFile())) {
+        if (const std::optional<Date> day = dayOfKey(key))
+            days.push_back(*day);
+    }
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
 std::optional<AppointmentEntry> AppointmentStore::ReadNote(int year, int month, int day) const {
     const std::string entry = ReadAppointment(year, month, day);
     if (entry.empty())
@@ -49,16 +92,16 @@ std::optional<AppointmentEntry> AppointmentStore::ReadNote(int year, int month, 
 }
 
 bool AppointmentStore::WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note) {
-    std::string value = std::to_string(colourIndex);
-    if (NoteNeedsEscape(note)) {
-        value += EscapedNoteSeparator;
-        value += EscapeNote(note);
-    } else {
-        value += '/';
-        value += note;
-    }
-    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), value,
+    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), entryValue(colourIndex, note),
                                   m_state.settingsFile());
+}
+
+bool AppointmentStore::WriteAppointments(const std::vector<AppointmentWrite>& writes) {
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(writes.size());
+    for (const AppointmentWrite& w : writes)
+        values.emplace_back(AppointmentKey(w.day.year, w.day.month, w.day.day), entryValue(w.colourIndex, w.note));
+    return m_profile.writePrivateKeys(AppointmentSection, values, m_state.settingsFile());
 }
 
 } // namespace dayscape

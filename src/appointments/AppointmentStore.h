@@ -4,10 +4,12 @@
 
 #include "calendar/NoteReader.h"
 #include "core/MainState.h"
+#include "core/Types.h"
 #include "platform/Profile.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dayscape {
 
@@ -25,6 +27,17 @@ public:
     // Writes colour + "/" + note, or the escaped form of NoteEncoding.h when the note holds line
     // breaks. Returns false when the write failed.
     bool WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note);
+    struct AppointmentWrite {
+        Date day;
+        int colourIndex = 0;
+        std::string note;
+    };
+    // Many days as one change of the file: all written, or none when it fails.
+    bool WriteAppointments(const std::vector<AppointmentWrite>& writes);
+
+    // The days that hold a key of their own, in date order: every key of the section that names a real
+    // day of 1900 to 9999, whatever its value.
+    std::vector<Date> DaysWithEntries() const;
 
     // It reads the window's state in place; a copy would keep reading the state it was made with.
     AppointmentStore(const AppointmentStore&) = delete;

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace dayscape {
 
 namespace {
 
-constexpr std::array<SettingInfo, 7> Table{{
+constexpr std::array<SettingInfo, 8> Table{{
     {"Country", 30, ""},
     {"ImageDir", 255, ""},
     {"Mode", 30, "Monthly"},
@@ -21,7 +24,12 @@ constexpr std::array<SettingInfo, 7> Table{{
     {"WallpaperCommand", 1024, ""},
     {"X", 30, "0"},
     {"Y", 30, "0"},
+    // The screen's device pixel ratio in the last windowed run, for wallpapers made without a display.
+    {"WallpaperScale", 30, "1"},
 }};
+
+constexpr double MinScale = 1;
+constexpr double MaxScale = 4;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -84,6 +92,26 @@ std::string SettingsDirFrom(std::string windowsDirectory) {
     if (windowsDirectory.empty() || windowsDirectory.back() != '/')
         windowsDirectory += '/';
     return windowsDirectory;
+}
+
+double ScaleFromSetting(std::string_view text) {
+    // Whatever the locale's decimal mark: the file is shared by every language.
+    double scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end == text.data() || !(scale >= MinScale && scale <= MaxScale))
+        return MinScale;
+    return scale;
+}
+
+std::string ScaleText(double scale) {
+    const long hundredths = std::lround(std::clamp(scale, MinScale, MaxScale) * 100);
+    std::string text = std::to_string(hundredths / 100);
+    if (hundredths % 100 != 0) {
+        text += '.' + std::to_string(hundredths % 100 / 10);
+        if (hundredths % 10 != 0)
+            text += std::to_string(hundredths % 10);
+    }
+    return text;
 }
 
 } // namespace dayscape

@@ -9,7 +9,7 @@
 
 namespace dayscape {
 
-enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y };
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale };
 
 struct SettingInfo {
     std::string_view key;
@@ -30,6 +30,11 @@ int NumberAtStart(std::string_view text);
 std::string ModeFromSetting(std::string_view text);
 // -1 (on) when the text starts with a nonzero number, else 0 (off).
 int FlagFromSetting(std::string_view text);
+// The device pixel ratio a wallpaper is drawn at: the number the text gives, from 1 to 4; 1 for any
+// other text, so that a hand-edited value can never make a picture of absurd size.
+double ScaleFromSetting(std::string_view text);
+// The ratio as it is stored: "1", "2", "1.5", "1.25" (at most two decimals).
+std::string ScaleText(double scale);
 // Decimal text without a leading blank, as numbers are written to the settings file.
 std::string NumberText(long value);
 // The settings folder from the Windows directory: "/" appended when missing.

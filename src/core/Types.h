@@ -20,6 +20,8 @@ inline constexpr int LANG_SPANISH = 34;
 inline constexpr int LANG_ENGLISH = 1;
 
 inline constexpr std::string_view ProductTitle = "Dayscape";
+// The reverse-DNS id that names the desktop entry, the AppStream metainfo and the icon.
+inline constexpr std::string_view ApplicationId = "io.github.dayscape.Dayscape";
 inline constexpr std::string_view ShortName = "Orbe";
 inline constexpr std::string_view SettingsSection = "Pavonet Dayscape";
 inline constexpr std::string_view AppointmentSection = "Rendez Vous";

@@ -1,9 +1,9 @@
 #include "desktop/Background.h"
 
-#include "core/Ascii.h"
 #include "core/Controls.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -13,49 +13,60 @@ namespace {
 
 constexpr int TwipsPerPixel = 15;
 
-bool hasBitmapExtension(const std::string& name) { return ascii::lower(name).ends_with(".bmp"); }
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
 
-// The names of the regular files of the folder that end in ".bmp" in any case. A folder that is
-// missing or cannot be read simply has none; nothing here throws.
-std::vector<std::string> candidates(const std::string& folder) {
+// The names of the regular files of the folder whose extension names a picture format this system
+// decodes. A folder that is missing or cannot be read simply has none; nothing here throws.
+std::vector<std::string> candidates(const std::string& folder, const PictureLoader& pictures) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
+    if (folder.empty())
+        return names;
     std::error_code error;
     fs::directory_iterator it(folder, error);
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
+        const std::optional<PictureFormat> format = FormatOfName(name);
         std::error_code statusError;
-        if (hasBitmapExtension(name) && it->is_regular_file(statusError))
+        if (format && pictures.reads(*format) && it->is_regular_file(statusError))
             names.push_back(std::move(name));
     }
     return names;
 }
 
-} // namespace
-
-void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir) {
-    std::string folder = imageDir;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    std::vector<std::string> names = candidates(folder);
-    ControlRef image = model(controls::I_cal);
-    const int widthPx = image->width / TwipsPerPixel;
-    const int heightPx = image->height / TwipsPerPixel;
-
-    // Each candidate has the same chance; one that cannot be read gives way to another drawn from
-    // the rest, until one loads or none is left.
-    while (!names.empty()) {
+// Each candidate has the same chance; one that cannot be read gives way to another drawn from the
+// rest, until one loads, none is left or MaxPictureTries have failed. The key of the loaded picture,
+// "" when none loaded.
+std::string pickFrom(const std::string& folder, PictureLoader& pictures, RandomSource& random, int widthPx,
+                     int heightPx) {
+    std::vector<std::string> names = candidates(folder, pictures);
+    for (int tries = 0; tries < MaxPictureTries && !names.empty(); ++tries) {
         const std::size_t chosen = random.below(names.size());
         const std::string path = folder + names[chosen];
-        if (pictures.load(path, widthPx, heightPx)) {
-            image.setPicture("file:" + path);
-            return;
-        }
+        if (pictures.load(path, widthPx, heightPx))
+            return "file:" + path;
         names[chosen] = std::move(names.back());
         names.pop_back();
     }
-    if (!image->picture.empty())
-        image.setPicture("");
+    return {};
+}
+
+} // namespace
+
+void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir,
+                    const std::string& builtInDir) {
+    ControlRef image = model(controls::I_cal);
+    const int widthPx = image->width / TwipsPerPixel;
+    const int heightPx = image->height / TwipsPerPixel;
+    std::string picture = pickFrom(withSlash(imageDir), pictures, random, widthPx, heightPx);
+    if (picture.empty())
+        picture = pickFrom(withSlash(builtInDir), pictures, random, widthPx, heightPx);
+    if (!picture.empty() || !image->picture.empty())
+        image.setPicture(picture);
 }
 
 } // namespace dayscape

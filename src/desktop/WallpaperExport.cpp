@@ -51,7 +51,12 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     std::error_code ignored;
     if (!dataDir.empty())
         std::filesystem::create_directories(dataDir, ignored);
-    const bool captured = window.captureClientArea(bitmapPath);
+    // As sharp as the screen the window is on; without one, as sharp as the screen of the last run
+    // that had one.
+    double ratio = window.pixelRatio();
+    if (ratio <= 0)
+        ratio = ScaleFromSetting(ReadSetting(profile, state.settingsFile(), Setting::WallpaperScale));
+    const bool captured = window.captureClientArea(bitmapPath, ratio);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
     profile.writeSystem("Desktop", "TileWallPaper", " 0");

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace dayscape {
 
@@ -25,6 +27,22 @@ public:
     // existing value. Returns false when the write failed; the old file is then left whole.
     virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                               const std::string& file) = 0;
+
+    // Many keys of one section written as one change: all of them or, when it fails, none. This
+    // default writes them one by one; a service on real files does better.
+    virtual bool writePrivateKeys(std::string_view section,
+                                  const std::vector<std::pair<std::string, std::string>>& values,
+                                  const std::string& file) {
+        for (const auto& [key, value] : values) {
+            if (!writePrivate(section, key, value, file))
+                return false;
+        }
+        return true;
+    }
+
+    // GetPrivateProfileString without a key name: the names of the keys of section in file, in file
+    // order, the first of each name only. An absent file or section gives none.
+    virtual std::vector<std::string> keysOf(std::string_view section, const std::string& file) const = 0;
 
     // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
     virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,

@@ -26,9 +26,13 @@ public:
     virtual void moveTo(int leftTwips, int topTwips) = 0;
     // Lets pending events, repaints above all, be processed now.
     virtual void processPendingEvents() = 0;
-    // Saves a picture of the client area as rendered by the window itself (not read from the screen)
-    // as a 24-bit Windows bitmap, replacing the file atomically. Returns false when it failed.
-    virtual bool captureClientArea(const std::string& bitmapPath) = 0;
+    // The device pixel ratio of the screen the window is on (2 on a screen of doubled pixels); 0 when
+    // the window is on no screen of a display, as in a run without one.
+    virtual double pixelRatio() const = 0;
+    // Saves a picture of the client area as rendered by the window itself (not read from the screen),
+    // pixelRatio device pixels to each of its pixels, as a 24-bit Windows bitmap, replacing the file
+    // atomically. Returns false when it failed.
+    virtual bool captureClientArea(const std::string& bitmapPath, double pixelRatio) = 0;
     // Takes the window off the screen (it keeps its place and size), so the user does not look at a
     // window that cannot answer while the program finishes its work.
     virtual void hideWindow() = 0;

@@ -37,5 +37,8 @@ void B_ok_Click(MainWindow& window);
 void B_esc_Click(MainWindow& window);
 // The note field's text changed by typing.
 void T_rv_Change(MainWindow& window);
+// The settings file changed on disk (another instance, a sync tool, an editor): the view shows the
+// notes it holds now; an open editor keeps what the user typed and chose.
+void NotesFile_Change(MainWindow& window);
 
 } // namespace dayscape

@@ -37,6 +37,7 @@ struct Services {
     std::string dataDir;    // where Orbe.BMP is written, ending in "/"
     // The locale variables the language may follow; tests that leave it out get none.
     Environment environment = EmptyEnvironment;
+    std::string builtInPicturesDir = {}; // the program's own landscapes, ending in "/"
 };
 
 class MainWindow final : public EventSink {

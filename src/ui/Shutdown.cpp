@@ -12,6 +12,18 @@ void exportWallpaper(MainWindow& window) {
     ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
 }
 
+// A wallpaper made later without a display is then drawn for the screen this window was on.
+void rememberScale(MainWindow& window) {
+    const double ratio = window.services.window.pixelRatio();
+    if (ratio <= 0)
+        return;
+    const std::string file = window.state.settingsFile();
+    ProfileService& profile = window.services.profile;
+    const std::string text = ScaleText(ratio);
+    if (ScaleText(ScaleFromSetting(ReadSetting(profile, file, Setting::WallpaperScale))) != text)
+        WriteSetting(profile, file, Setting::WallpaperScale, text);
+}
+
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
@@ -28,6 +40,7 @@ void B_quit_Click(MainWindow& window) {
     WriteSetting(profile, file, Setting::Mode, window.state.ViewMode);
     WriteSetting(profile, file, Setting::X, NumberText(frame.left));
     WriteSetting(profile, file, Setting::Y, NumberText(frame.top));
+    rememberScale(window);
 
     window.services.window.endProgram();
 }

@@ -64,7 +64,8 @@ void Form_Load(MainWindow& window) {
     setLanguageCaptions(window);
     SetFixedTexts(window.model, state.LanguageCode);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir);
+    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir,
+                   window.services.builtInPicturesDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -68,5 +68,13 @@ size="$(od -An -tu1 -j16 -N8 "$work/window.png" 2>/dev/null | tr -s ' ' | sed 's
 grep -qx "ImageDir=$work/rel/cfg/" "$work/rel/cfg/Orbe.INI" ||
   fail "ImageDir is not the full name of the configuration folder: $(grep ImageDir "$work/rel/cfg/Orbe.INI")"
 
+# A new user's first picture: the picture panel shows one of the program's own landscapes, not an
+# empty panel. The bitmap's rows run bottom-up, 552 pixels of three bytes each (1656 bytes a row).
+run 0 --config-dir "$work/fresh" --data-dir "$work/data" --render "$work/first.bmp"
+colours="$(for y in 20 60 100 140; do for x in 90 200 310 420 520; do
+  od -An -tx1 -j$((54 + (400 - y) * 1656 + 3 * x)) -N3 "$work/first.bmp"
+done; done | sort -u | wc -l)"
+[ "$colours" -ge 4 ] || fail "the first start shows an empty picture panel ($colours colours in it)"
+
 if [ "$failures" -eq 0 ]; then echo "command line: all cases passed"; fi
 exit "$failures"

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,9 +22,9 @@ using test::TempDir;
 class Background : public ::testing::Test {
 protected:
     // Picks once and returns I_cal's picture.
-    std::string pick(const std::string& folder) {
+    std::string pick(const std::string& folder, const std::string& builtIn = {}) {
         ControlModel model(MainWindowLayout());
-        PickBackground(model, loader, random, folder);
+        PickBackground(model, loader, random, folder, builtIn);
         return model.get("I_cal").picture;
     }
     // A bitmap the loader can read.
@@ -50,6 +52,7 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
     EXPECT_EQ(loader.tried, std::vector<std::string>(20, only));
 
     struct Sized final : PictureLoader {
+        bool reads(PictureFormat) const override { return true; }
         bool load(const std::string&, int w, int h) override {
             width = w;
             height = h;
@@ -63,18 +66,30 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
     EXPECT_EQ(sized.height, 2115 / 15);
 }
 
-TEST_F(Background, EveryBitmapAboutEquallyOftenWhateverTheCase) {
-    const std::map<std::string, int> expected{{bitmap("a.bmp"), 0}, {bitmap("ARCADE.BMP"), 0}, {bitmap("c.Bmp"), 0}};
+TEST_F(Background, EveryPictureFormatAboutEquallyOftenWhateverTheCase) {
+    const std::vector<std::string> names{"a.bmp", "ARCADE.BMP", "c.Bmp", "phone.JPG", "d.jpeg", "e.png", "f.webp"};
+    std::set<std::string> expected;
+    for (const std::string& name : names)
+        expected.insert(bitmap(name));
+    for (const char* other : {"g.gif", "h.tiff", "i.svg", "jpg", "j.png.txt"})
+        loader.readable.insert(dir.write(other, "x"));
     std::map<std::string, int> seen;
-    constexpr int Picks = 3000;
+    constexpr int Picks = 7000;
     for (int i = 0; i < Picks; ++i)
         ++seen[pick(dir.str()).substr(5)];
-    ASSERT_EQ(seen.size(), 3u);
-    for (const auto& [path, unused] : expected) {
-        // A third is 1000; 850 to 1150 is more than six standard deviations either side.
+    ASSERT_EQ(seen.size(), names.size());
+    for (const std::string& path : expected) {
+        // A seventh is 1000; 850 to 1150 is more than five standard deviations either side.
         EXPECT_GT(seen[path], 850) << path;
         EXPECT_LT(seen[path], 1150) << path;
     }
+
+    // A format this system cannot decode is never tried.
+    loader.unreadFormat = PictureFormat::Webp;
+    loader.tried.clear();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_NE(pick(dir.str()), "file:" + dir.str() + "f.webp");
+    EXPECT_EQ(std::count(loader.tried.begin(), loader.tried.end(), dir.str() + "f.webp"), 0);
 }
 
 TEST_F(Background, UnreadablePicturesGiveWayToAReadableOne) {
@@ -88,6 +103,53 @@ TEST_F(Background, UnreadablePicturesGiveWayToAReadableOne) {
         std::set<std::string> distinct(loader.tried.begin(), loader.tried.end());
         EXPECT_EQ(distinct.size(), loader.tried.size());
     }
+}
+
+TEST_F(Background, OwnPicturesStandInWhenTheFolderHasNoReadableOne) {
+    TempDir own;
+    std::set<std::string> landscapes;
+    for (const char* name : {"dawn.png", "noon.png", "dusk.png"}) {
+        const std::string path = own.write(name, "PNG");
+        loader.readable.insert(path);
+        landscapes.insert("file:" + path);
+    }
+    struct Case {
+        const char* what;
+        std::function<std::string()> folder;
+    };
+    const std::vector<Case> cases{
+        {"empty folder", [&] { return dir.str(); }},
+        {"missing folder", [&] { return (dir.path() / "missing").string(); }},
+        {"no folder at all", [] { return std::string(); }},
+        {"only broken pictures",
+         [&] {
+             dir.write("broken.bmp", "x");
+             dir.write("broken.jpg", "x");
+             return dir.str();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<std::string> seen;
+        for (int i = 0; i < 60; ++i)
+            seen.insert(pick(c.folder(), own.str()));
+        EXPECT_EQ(seen, landscapes);
+    }
+    // A readable picture of the user's own always wins over ours.
+    const std::string mine = bitmap("mine.bmp");
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(pick(dir.str(), own.str()), "file:" + mine);
+}
+
+TEST_F(Background, AFolderOfBrokenPicturesCostsABoundedNumberOfTries) {
+    for (int i = 0; i < 50; ++i)
+        dir.write("broken" + std::to_string(i) + ".jpg", "x");
+    TempDir own;
+    const std::string landscape = own.write("sea.png", "PNG");
+    loader.readable.insert(landscape);
+    EXPECT_EQ(pick(dir.str(), own.str()), "file:" + landscape);
+    ASSERT_EQ(loader.tried.size(), std::size_t(MaxPictureTries) + 1);
+    EXPECT_EQ(loader.tried.back(), landscape);
 }
 
 TEST_F(Background, NoPictureWhenNothingLoads) {

@@ -1,6 +1,7 @@
 #include "desktop/WallpaperExport.h"
 
 #include "core/MainWindowLayout.h"
+#include "core/Settings.h"
 #include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"
@@ -28,11 +29,13 @@ public:
     TwipsRect frame() const override { return {}; }
     void moveTo(int, int) override { m_log.lines.push_back("move"); }
     void processPendingEvents() override { m_log.lines.push_back("events"); }
-    bool captureClientArea(const std::string& path) override {
-        m_log.lines.push_back("capture " + path);
+    double pixelRatio() const override { return ratio; }
+    bool captureClientArea(const std::string& path, double pixelRatio) override {
+        m_log.lines.push_back("capture " + path + " at " + ScaleText(pixelRatio));
         return captureWorks;
     }
     void hideWindow() override { m_log.lines.push_back("hide window"); }
+    double ratio = 0;
     void endProgram() override { m_log.lines.push_back("end"); }
     bool captureWorks = true;
 
@@ -91,9 +94,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenHidesItThenS
     const std::string bitmap = dataDir + "Orbe.BMP";
     // The geometry changes of GB3D_Orbe arrive one property at a time.
     const std::vector<std::string> before = {"hide I_cal", "show I_logo"};
-    const std::vector<std::string> after = {
-        "place GB3D_Orbe 120,0 7095x2415", "place GB3D_Orbe 120,0 8055x2415", "hide GB3D_bar", "events",
-        "capture " + bitmap};
+    const std::vector<std::string> after = {"place GB3D_Orbe 120,0 7095x2415", "place GB3D_Orbe 120,0 8055x2415",
+                                            "hide GB3D_bar", "events", "capture " + bitmap + " at 1"};
     struct Case {
         std::string mode;
         std::vector<std::string> arrows; // the arrows hidden, in order
@@ -121,8 +123,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenHidesItThenS
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {
-            const bool hidden = std::find(c.arrows.begin(), c.arrows.end(), std::string("hide ") + arrow) !=
-                                c.arrows.end();
+            const bool hidden =
+                std::find(c.arrows.begin(), c.arrows.end(), std::string("hide ") + arrow) != c.arrows.end();
             EXPECT_EQ(fresh.model.get(arrow).visible, !hidden) << arrow;
         }
         const Control& frame = fresh.model.get("GB3D_Orbe");
@@ -147,6 +149,7 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
                                   std::string(value));
             return true;
         }
+        std::vector<std::string> keysOf(std::string_view, const std::string&) const override { return {}; }
         std::string readSystem(std::string_view, std::string_view, std::string_view fallback, int) const override {
             return std::string(fallback);
         }
@@ -162,11 +165,36 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     run("MONTHLY", ordered);
     ASSERT_GE(log.lines.size(), 5u);
     const std::vector<std::string> tail(log.lines.end() - 5, log.lines.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP",
+    EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP at 1",
                                                "write /config/WIN.INI [Desktop] TileWallPaper= 0",
                                                "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
                                                "hide window",
                                                "wallpaper " + dataDir + "Orbe.BMP"}));
+}
+
+// On a screen of doubled pixels the wallpaper has the window's size on that screen; a run without a
+// display draws for the screen of the last windowed run.
+TEST_F(Export, DrawsAtTheScreensPixelRatio) {
+    struct Case {
+        double screen;          // 0: no display
+        const char* remembered; // nullptr: never written
+        const char* captured;
+    };
+    const std::vector<Case> cases{
+        {2, nullptr, "2"}, {1, "2", "1"},   {1.5, "1", "1.5"}, {0, "2", "2"},   {0, "1.25", "1.25"},
+        {0, nullptr, "1"}, {0, "0.5", "1"}, {0, "64", "1"},    {0, "two", "1"}, {0, "", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + (c.remembered ? c.remembered : "(none)"));
+        ExportRig fresh;
+        fresh.host.ratio = c.screen;
+        if (c.remembered)
+            fresh.profile.writePrivate(SettingsSection, "WallpaperScale", c.remembered, "/config/Orbe.INI");
+        fresh.run("MONTHLY", fresh.profile);
+        EXPECT_NE(std::find(fresh.log.lines.begin(), fresh.log.lines.end(),
+                            "capture " + fresh.dataDir + "Orbe.BMP at " + c.captured),
+                  fresh.log.lines.end());
+    }
 }
 
 // WIN.INI records the picture by its full name whatever folder was given; the user's own program,

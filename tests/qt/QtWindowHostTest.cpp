@@ -47,7 +47,7 @@ std::uint16_t le16(const QByteArray& bytes, int at) { return qFromLittleEndian<s
 TEST_F(QtWindowHostTest, CapturesTheClientAreaAsA24BitWindowsBitmap) {
     TempDir dir;
     const std::string path = dir.str() + "Orbe.BMP";
-    ASSERT_TRUE(host.captureClientArea(path));
+    ASSERT_TRUE(host.captureClientArea(path, 1));
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -67,7 +67,7 @@ TEST_F(QtWindowHostTest, CapturesTheClientAreaAsA24BitWindowsBitmap) {
     const int topRow = 54 + rowBytes * 400;
     EXPECT_EQ(bytes.mid(topRow, 3), QByteArray("\x00\x00\xff", 3));
 
-    EXPECT_FALSE(host.captureClientArea(dir.str() + "missing/folder/Orbe.BMP"));
+    EXPECT_FALSE(host.captureClientArea(dir.str() + "missing/folder/Orbe.BMP", 1));
 }
 
 TEST_F(QtWindowHostTest, ReportsPaintsAfterTheyHappenAndUnloadOnlyWhenClosedFromOutside) {

@@ -6,11 +6,12 @@
 #include "qt/RealWindowRig.h"
 #include "ui/Handlers.h"
 
+#include "platform/qt/PictureSource.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -111,4 +112,24 @@ TEST_F(WallpaperPicture, ShowsTheLogoBandAndTheViewWithoutControls) {
             EXPECT_FALSE(uniform(picture, year));
         }
     }
+}
+
+// A run without a display draws for the screen the last windowed run was on: at a ratio of 2 the
+// wallpaper has the window's size on that screen, and its artwork is drawn for it, not stretched.
+TEST_F(WallpaperPicture, OnADoubledScreenHasTheWindowsSizeAndSharpness) {
+    PictureRig run;
+    run.profile.writePrivate("Pavonet Dayscape", "WallpaperScale", "2", "Orbe.INI");
+    const QImage picture = run.exportIn("MONTHLY");
+    ASSERT_EQ(picture.size(), QSize(8280 / 15 * 2, 6015 / 15 * 2));
+
+    const QRect logo = run.placeOf("I_logo");
+    const QImage shown = picture.copy(QRect(logo.topLeft() * 2, logo.size() * 2));
+    const QImage sharp = qt::PictureSource().image("asset:logo", logo.size() * 2).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), sharp.size());
+    int differing = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            differing += std::abs(qGray(shown.pixel(x, y)) - qGray(sharp.pixel(x, y))) > 8;
+    // A stretched copy of the 392 x 140 logo differs along every edge of its letters.
+    EXPECT_LT(differing, sharp.width() * sharp.height() / 1000);
 }

@@ -132,6 +132,16 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
             return {};
         return QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
     }
+    // The one copy among the Orbe-*.png names that are not in known.
+    std::string onlyCopyAmong(const QStringList& known) const {
+        QStringList names = copies();
+        for (const QString& name : known)
+            names.removeAll(name);
+        EXPECT_EQ(names.size(), 1) << names.join(QLatin1Char(' ')).toStdString();
+        if (names.isEmpty())
+            return {};
+        return QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
+    }
     int errorLines() const { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
     bool shellRan() const { return std::filesystem::exists("pwned") || std::filesystem::exists(data.path() / "pwned"); }
 
@@ -248,6 +258,56 @@ TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
     EXPECT_NE(first, second);
 }
 
+// The copies go by their exact name: a user whose data folder is ~/Pictures keeps "Orbe-family.png".
+TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
+    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    tool("gsettings");
+    const QDir folder = QFileInfo(QString::fromStdString(bitmap)).absoluteDir();
+    const QStringList theirs{"Orbe-family.png", "orbe-1703462400000.png", "Orbe-1703462400000.PNG", "Orbe-123.png",
+                             "Orbe-1703462400000.png.txt", "Orbe-17034624000001.png", "Orbe-1703462400000-x.png"};
+    const QStringList ours{"Orbe-1703462400000.png", "Orbe-1703462400000-2.png"};
+    for (const QString& name : theirs + ours) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(set());
+    const std::string copy = onlyCopyAmong(ours + theirs);
+    for (const QString& name : theirs)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+    for (const QString& name : ours)
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+    EXPECT_FALSE(folder.exists(QStringLiteral("Orbe-png.new"))) << "no temporary is left";
+    EXPECT_FALSE(copy.empty());
+}
+
+// A desktop that refused the new copy still shows the old one: that one stays, the new one goes.
+TEST_F(WallpaperSetter, AFailedSetKeepsTheCopyTheDesktopShows) {
+    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    tool("gsettings");
+    ASSERT_TRUE(set());
+    const std::string shown = onlyCopy();
+    QThread::msleep(2);
+    tool("gsettings", "exit 1");
+    EXPECT_FALSE(set());
+    EXPECT_EQ(onlyCopy(), shown);
+}
+
+// The copy is the captured picture itself, not the bitmap decoded again.
+TEST_F(WallpaperSetter, TheCopyIsMadeFromTheCapturedPicture) {
+    env.set("XDG_CURRENT_DESKTOP", "XFCE");
+    tool("xfconf-query");
+    QImage captured(40, 30, QImage::Format_ARGB32_Premultiplied);
+    captured.fill(Qt::magenta);
+    LinuxDesktopWallpaper setter;
+    setter.setCapturedPicture([&captured] { return captured; });
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(setter.set(bitmap, ""));
+    ::testing::internal::GetCapturedStderr();
+    const QImage copy(QString::fromStdString(onlyCopy()), "PNG");
+    EXPECT_EQ(copy.size(), captured.size());
+    EXPECT_EQ(copy.pixelColor(5, 5), QColor(Qt::magenta));
+}
+
 TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
     env.set("XDG_CURRENT_DESKTOP", "KDE");
     // A control character becomes a percent escape in the URI, which a second QString::arg() would
@@ -313,12 +373,13 @@ TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
         std::vector<std::string> before; // arguments before the picture
         std::string pictureOption;       // prefix of the argument that holds the picture
         std::vector<std::string> after;
+        bool copy = true; // a PNG copy, or the bitmap itself (feh reads it, and runs afresh each time)
     };
     const std::vector<Case> cases = {
         {"LXQt", nullptr, HostileFolder, "pcmanfm-qt", {}, "--set-wallpaper=", {"--wallpaper-mode=center"}},
         // feh records the picture in a shell script only when the name needs no quoting.
-        {"i3", ":0", HostileFolder, "feh", {"--no-fehbg", "--bg-center"}, "", {}},
-        {"i3", ":0", "plain/", "feh", {"--bg-center"}, "", {}},
+        {"i3", ":0", HostileFolder, "feh", {"--no-fehbg", "--bg-center"}, "", {}, false},
+        {"i3", ":0", "plain/", "feh", {"--bg-center"}, "", {}, false},
         {"", ":0", HostileFolder, "xwallpaper", {"--center"}, "", {}},
     };
     for (const Case& c : cases) {
@@ -333,9 +394,12 @@ TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
 
         Call expected = {c.tool};
         expected.insert(expected.end(), c.before.begin(), c.before.end());
-        expected.push_back(c.pictureOption + onlyCopy());
+        expected.push_back(c.pictureOption + (c.copy ? onlyCopy() : bitmap));
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(calls(), std::vector<Call>{expected});
+        if (!c.copy) {
+            EXPECT_TRUE(copies().isEmpty());
+        }
     }
     EXPECT_FALSE(shellRan());
 }
@@ -442,7 +506,8 @@ TEST_F(WallpaperSetter, SwayIsToldThroughSwaymsgWithAPlainPath) {
         ASSERT_TRUE(set()) << err;
 
         std::vector<Call> log = calls();
-        for (int i = 0; i < 200 && c.fallback && log.size() < 2; ++i) { // swaybg runs detached
+        // swaybg runs detached: its call may come a little later.
+        for (int i = 0; i < 200 && c.fallback && (log.empty() || log.back()[0] != "swaybg"); ++i) {
             QThread::msleep(10);
             log = calls();
         }

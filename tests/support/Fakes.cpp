@@ -46,6 +46,17 @@ bool MemoryProfile::writePrivate(std::string_view section, std::string_view key,
     return true;
 }
 
+std::vector<std::string> MemoryProfile::keysOf(std::string_view section, const std::string& file) const {
+    std::vector<std::string> names;
+    if (auto f = files.find(lower(fullName(dir, file))); f != files.end()) {
+        if (auto s = f->second.find(lower(section)); s != f->second.end()) {
+            for (const auto& entry : s->second)
+                names.push_back(entry.first);
+        }
+    }
+    return names;
+}
+
 std::string MemoryProfile::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                       int readSize) const {
     return readPrivate(section, key, fallback, readSize, dir + "WIN.INI");

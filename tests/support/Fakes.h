@@ -49,6 +49,7 @@ public:
                             const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
@@ -77,12 +78,14 @@ public:
 // Knows a set of readable picture files; everything else is unreadable.
 class FakePictureLoader final : public PictureLoader {
 public:
+    bool reads(PictureFormat format) const override { return format != unreadFormat; }
     bool load(const std::string& path, int, int) override {
         tried.push_back(path);
         return readable.count(path) > 0;
     }
     std::set<std::string> readable;
     std::vector<std::string> tried;
+    std::optional<PictureFormat> unreadFormat; // a format this system has no decoder for
 };
 
 class FakeWallpaper final : public DesktopWallpaper {
@@ -114,8 +117,10 @@ public:
         calls.push_back("move " + std::to_string(left) + "," + std::to_string(top));
     }
     void processPendingEvents() override { calls.push_back("events"); }
-    bool captureClientArea(const std::string& path) override {
+    double pixelRatio() const override { return ratio; }
+    bool captureClientArea(const std::string& path, double pixelRatio) override {
         calls.push_back("capture " + path);
+        capturedRatios.push_back(pixelRatio);
         return true;
     }
     void hideWindow() override { calls.push_back("hide window"); }
@@ -125,6 +130,8 @@ public:
     }
     TwipsRect screenArea{0, 0, 1920 * 15, 1080 * 15};
     TwipsRect frameArea{0, 0, 8400, 6500};
+    double ratio = 0; // no display
+    std::vector<double> capturedRatios;
     std::vector<std::string> calls;
     bool ended = false;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace dayscape;
@@ -104,6 +105,37 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
+}
+
+// A windowed run remembers its screen's pixel ratio for the wallpapers made later without a display,
+// and writes it only when it changed (1 is what an absent key means); a run on no display leaves it
+// alone.
+TEST_F(Shutdown, QuitRemembersTheScreensPixelRatio) {
+    struct Case {
+        double screen;
+        const char* before; // nullptr: never written
+        std::optional<std::string> written;
+    };
+    const std::vector<Case> cases{
+        {2, nullptr, "2"},        {1.25, "2", "1.25"},    {1, nullptr, std::nullopt}, {2, "2", std::nullopt},
+        {1, "1.0", std::nullopt}, {0, "2", std::nullopt}, {0, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + (c.before ? c.before : "(none)"));
+        ShutdownRig fresh;
+        fresh.host.ratio = c.screen;
+        if (c.before)
+            fresh.profile.writePrivate("Pavonet Dayscape", "WallpaperScale", c.before, "/config/Orbe.INI");
+        fresh.profile.writes.clear();
+        fresh.click("B_quit");
+        const auto written = std::find_if(fresh.profile.writes.begin(), fresh.profile.writes.end(),
+                                          [](const std::string& w) { return w.find("WallpaperScale") != w.npos; });
+        if (c.written) {
+            ASSERT_NE(written, fresh.profile.writes.end());
+            EXPECT_EQ(*written, key("WallpaperScale", *c.written));
+        } else
+            EXPECT_EQ(written, fresh.profile.writes.end());
+    }
 }
 
 TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {

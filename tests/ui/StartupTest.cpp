@@ -41,6 +41,9 @@ public:
         m_journal.note("write " + file + " " + std::string(key) + "=" + std::string(value));
         return m_inner.writePrivate(section, key, value, file);
     }
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override {
+        return m_inner.keysOf(section, file);
+    }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override {
         m_journal.note("system " + std::string(section) + " " + std::string(key));
@@ -76,6 +79,7 @@ private:
 class JournalPictures final : public PictureLoader {
 public:
     explicit JournalPictures(Journal& journal) : m_journal(journal) {}
+    bool reads(PictureFormat) const override { return true; }
     bool load(const std::string& path, int, int) override {
         m_journal.note("picture " + path + " under " + model->get("S_Month").caption);
         return true;
@@ -97,7 +101,10 @@ public:
         m_inner.moveTo(left, top);
     }
     void processPendingEvents() override { m_inner.processPendingEvents(); }
-    bool captureClientArea(const std::string& path) override { return m_inner.captureClientArea(path); }
+    double pixelRatio() const override { return m_inner.pixelRatio(); }
+    bool captureClientArea(const std::string& path, double ratio) override {
+        return m_inner.captureClientArea(path, ratio);
+    }
     void hideWindow() override { m_inner.hideWindow(); }
     void endProgram() override { m_inner.endProgram(); }
 

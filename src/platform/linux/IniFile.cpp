@@ -26,7 +26,8 @@ std::string_view trimmed(std::string_view text) {
 // be read as other keys or sections; such characters become blanks.
 std::string storable(std::string_view value) {
     std::string out(value);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return out;
 }
 
@@ -113,8 +114,8 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
             std::size_t close = line.rfind(']');
             if (close == std::string_view::npos)
                 close = line.size();
-            auto [it, added] = m_sectionIndex.try_emplace(ascii::lower(trimmed(line.substr(1, close - 1))),
-                                                          m_sections.size());
+            auto [it, added] =
+                m_sectionIndex.try_emplace(ascii::lower(trimmed(line.substr(1, close - 1))), m_sections.size());
             // A later section of a name already seen is ignored, keys and all.
             current = added ? m_sections.size() : None;
             if (added)
@@ -123,9 +124,8 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
             const std::size_t equals = line.find('=');
             if (equals != std::string_view::npos && current != None) {
                 std::string_view value = trimmed(line.substr(equals + 1));
-                std::size_t valueBegin = lineBegin + (value.empty() ? line.size()
-                                                                    : static_cast<std::size_t>(value.data() -
-                                                                                               line.data()));
+                std::size_t valueBegin =
+                    lineBegin + (value.empty() ? line.size() : static_cast<std::size_t>(value.data() - line.data()));
                 if (value.size() >= 2 && value.front() == value.back() &&
                     (value.front() == '"' || value.front() == '\'')) {
                     value = value.substr(1, value.size() - 2);
@@ -165,6 +165,18 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     if (const Key* found = find(section, key))
         return valueOf(*found);
     return std::nullopt;
+}
+
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    auto s = m_sectionIndex.find(ascii::lower(section));
+    if (s == m_sectionIndex.end())
+        return names;
+    const Section& in = m_sections[s->second];
+    names.reserve(in.keys.size());
+    for (const Key& key : in.keys)
+        names.emplace_back(nameOf(key));
+    return names;
 }
 
 std::optional<std::string> IniFile::withValue(std::string_view section, std::string_view key,
@@ -207,6 +219,78 @@ std::optional<std::string> IniFile::withValue(std::string_view section, std::str
     if (!out.empty() && !onlyMark && out.back() != '\n' && out.back() != '\r')
         out += m_lineEnd;
     out += "[" + std::string(section) + "]" + m_lineEnd + line + m_lineEnd;
+    return out;
+}
+
+std::optional<std::string> IniFile::withValues(std::string_view section,
+                                               const std::vector<std::pair<std::string, std::string>>& values) const {
+    struct Replace {
+        std::size_t begin, end;
+        std::string text;
+    };
+    std::vector<Replace> replaces;
+    std::vector<std::string> added;
+    // The last value of each key name, in the order the names first come.
+    std::unordered_map<std::string, std::size_t> last;
+    std::vector<std::pair<std::string_view, std::string>> unique;
+    for (const auto& [key, value] : values) {
+        auto [it, fresh] = last.try_emplace(ascii::lower(key), unique.size());
+        if (fresh)
+            unique.emplace_back(key, storable(value));
+        else
+            unique[it->second].second = storable(value);
+    }
+    for (auto& [key, text] : unique) {
+        if (const Key* found = find(section, key)) {
+            if (valueOf(*found) != text)
+                replaces.push_back({found->valueBegin, found->valueEnd, std::move(text)});
+        } else {
+            added.push_back(std::string(key) + "=" + text);
+        }
+    }
+    if (replaces.empty() && added.empty())
+        return std::nullopt;
+    std::sort(replaces.begin(), replaces.end(), [](const Replace& a, const Replace& b) { return a.begin < b.begin; });
+
+    std::string out;
+    out.reserve(m_bytes.size() + 64 * (replaces.size() + added.size()));
+    std::size_t at = 0;
+    auto copyTo = [&](std::size_t end) {
+        out.append(m_bytes, at, end - at);
+        at = end;
+    };
+    for (const Replace& r : replaces) {
+        copyTo(r.begin);
+        out += r.text;
+        at = r.end;
+    }
+    if (added.empty()) {
+        copyTo(m_bytes.size());
+        return out;
+    }
+    if (auto s = m_sectionIndex.find(ascii::lower(section)); s != m_sectionIndex.end()) {
+        // New lines go after the section's last line, each ending as that line does (see withValue).
+        const Section& target = m_sections[s->second];
+        if (target.lastLineNext > target.lastLineEnd) {
+            const std::string lineEnd = m_bytes.substr(target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
+            copyTo(target.lastLineNext);
+            for (const std::string& line : added)
+                out += line + lineEnd;
+        } else {
+            copyTo(target.lastLineEnd);
+            for (const std::string& line : added)
+                out += m_lineEnd + line;
+        }
+        copyTo(m_bytes.size());
+        return out;
+    }
+    copyTo(m_bytes.size());
+    const bool onlyMark = out == ByteOrderMark;
+    if (!out.empty() && !onlyMark && out.back() != '\n' && out.back() != '\r')
+        out += m_lineEnd;
+    out += "[" + std::string(section) + "]" + m_lineEnd;
+    for (const std::string& line : added)
+        out += line + m_lineEnd;
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dayscape {
@@ -22,10 +23,16 @@ public:
     // that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // The names of the keys of the first section of that name, in file order, the first of each name.
+    std::vector<std::string> keyNames(std::string_view section) const;
+
     // The bytes of the file with key set to value (the key, and the section, added when absent).
     // Nothing when the file already holds that value, so the caller need not write at all.
-    std::optional<std::string> withValue(std::string_view section, std::string_view key,
-                                         std::string_view value) const;
+    std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
+    // The same for many keys of one section in one pass, new keys added in the order given; a key
+    // given twice takes its last value.
+    std::optional<std::string> withValues(std::string_view section,
+                                          const std::vector<std::pair<std::string, std::string>>& values) const;
 
     const std::string& bytes() const { return m_bytes; }
 

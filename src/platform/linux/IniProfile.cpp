@@ -212,6 +212,13 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
 }
 
+std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
+    std::shared_ptr<const IniFile> parsed;
+    if (load(fullName(file), parsed) != Load::Loaded)
+        return {};
+    return parsed->keyNames(section);
+}
+
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                           int readSize) const {
     return readPrivate(section, key, fallback, readSize, systemProfile());
@@ -225,11 +232,27 @@ std::string IniProfileService::systemProfile() const { return m_dir + std::strin
 
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                      const std::string& file) {
-    const std::string target = followLinks(fullName(file));
     if (!validNames(section, key)) {
-        reportFailure(target, "section or key name cannot be stored", 0);
+        reportFailure(followLinks(fullName(file)), "section or key name cannot be stored", 0);
         return false;
     }
+    return edit(file, [&](const IniFile& current) { return current.withValue(section, key, value); });
+}
+
+bool IniProfileService::writePrivateKeys(std::string_view section,
+                                         const std::vector<std::pair<std::string, std::string>>& values,
+                                         const std::string& file) {
+    for (const auto& entry : values) {
+        if (!validNames(section, entry.first)) {
+            reportFailure(followLinks(fullName(file)), "section or key name cannot be stored", 0);
+            return false;
+        }
+    }
+    return edit(file, [&](const IniFile& current) { return current.withValues(section, values); });
+}
+
+bool IniProfileService::edit(const std::string& file, const Edit& change) {
+    const std::string target = followLinks(fullName(file));
     const std::string folder = folderOf(target);
     namespace fs = std::filesystem;
     // The configuration folder is made on first use; any other missing folder is an error.
@@ -256,20 +279,14 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
     // of the clock into a recycled inode of the same size, which the cache's stamp cannot tell apart,
     // and editing a stale copy would undo that save.
     switch (load(target, current, true, &mode)) {
-    case Load::Loaded:
-        keepMode = true;
-        break;
-    case Load::Missing:
-        current = std::make_shared<const IniFile>();
-        break;
-    case Load::Failed:
-        reportFailure(target, "cannot read it", errno);
-        return false;
+    case Load::Loaded: keepMode = true; break;
+    case Load::Missing: current = std::make_shared<const IniFile>(); break;
+    case Load::Failed: reportFailure(target, "cannot read it", errno); return false;
     }
 
-    const auto bytes = current->withValue(section, key, value);
+    const std::optional<std::string> bytes = change(*current);
     if (!bytes)
-        return true; // the value is already there: the file is left untouched
+        return true; // the values are already there: the file is left untouched
     return replace(target, *bytes, mode, keepMode);
 }
 
@@ -277,8 +294,8 @@ bool IniProfileService::replace(const std::string& target, const std::string& by
     static unsigned counter = 0;
     const std::string folder = folderOf(target);
     removeLeftovers(folder, baseOf(target));
-    const std::string temporary = folder + "/." + baseOf(target) + "." + std::to_string(getpid()) + "." +
-                                  std::to_string(++counter) + ".tmp";
+    const std::string temporary =
+        folder + "/." + baseOf(target) + "." + std::to_string(getpid()) + "." + std::to_string(++counter) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         reportFailure(target, "cannot create a temporary file", errno);

@@ -10,7 +10,9 @@
 #include "platform/linux/IniFile.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -23,10 +25,14 @@ public:
     // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
     explicit IniProfileService(std::string configDirectory);
 
-    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
-                            int readSize, const std::string& file) const override;
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
+                            const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
+    // One lock, one read and one atomic replace for all the keys.
+    bool writePrivateKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
+                          const std::string& file) override;
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
@@ -57,6 +63,10 @@ private:
     // the permission bits of the file loaded.
     Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false,
               mode_t* mode = nullptr) const;
+    // The new bytes of the file from its current content under the lock; nothing when unchanged.
+    using Edit = std::function<std::optional<std::string>(const IniFile& current)>;
+    // Locks the file, reads it again, and replaces it with what change makes of it.
+    bool edit(const std::string& file, const Edit& change);
     bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
 
     std::string m_dir;

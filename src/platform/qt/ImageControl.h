@@ -17,8 +17,9 @@ public:
 
     void setPicture(const std::string& picture, bool stretch);
     const std::string& picture() const { return m_picture; }
-    // The picture as drawn, decoded on first use; null when there is none.
-    const QImage& shownImage();
+    // The picture as drawn, scale device pixels to a pixel of the control, decoded on first use;
+    // null when there is none.
+    const QImage& shownImage(qreal scale = 1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +30,7 @@ private:
     std::string m_picture;
     bool m_stretch = false;
     QImage m_image;
+    qreal m_imageScale = 1;
     bool m_imageValid = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/qt/LinuxWallpaper.h"
 
 #include "core/Types.h"
+#include "platform/qt/BitmapFile.h"
 #include "platform/qt/DesktopTools.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -62,28 +64,55 @@ DesktopFamily sessionDesktop() {
 
 QString copyPrefix() { return QString::fromLatin1(ShortName.data(), ShortName.size()) + QLatin1Char('-'); }
 
-// Plasma and XFCE keep a picture by its file name and ignore a setting that did not change, and some
-// desktops cannot read BMP at all: every export hands them a PNG under a name not used before.
-QString freshPngCopy(const QString& bitmap) {
-    const QImage image(bitmap);
+// The names of the copies this program makes, and only those: "Orbe-" and the thirteen digits of a
+// time in milliseconds, perhaps "-" and a number, then ".png", in exactly this case. Any other file
+// of the folder ("Orbe-family.png" of a user whose data folder is ~/Pictures) is left alone.
+const QRegularExpression& copyName() {
+    static const QRegularExpression pattern(QStringLiteral("^%1[0-9]{13}(-[0-9]{1,4})?\\.png$").arg(copyPrefix()));
+    return pattern;
+}
+
+// The desktops keep a picture by its file name and ignore a setting that did not change, and their
+// image libraries may lack BMP; xwallpaper and swaybg want PNG: they get a copy. feh reads the bitmap
+// (its image library has BMP) and draws it afresh at each run, and without a session no tool runs.
+bool needsPngCopy(DesktopFamily family) {
+    if (family != DesktopFamily::Other || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        return true;
+    return !qEnvironmentVariable("DISPLAY").isEmpty() && FindTool(QStringLiteral("feh")).isEmpty();
+}
+
+// A PNG under a name not used before, made from the captured picture when there is one (decoding
+// the bitmap just written would cost as much again).
+QString freshPngCopy(const QString& bitmap, const QImage& captured) {
+    const QImage image = captured.isNull() ? QImage(bitmap) : captured;
     if (image.isNull())
         return {};
     const QDir folder = QFileInfo(bitmap).absoluteDir();
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
     QString name = copyPrefix() + stamp + QStringLiteral(".png");
-    for (int n = 1; folder.exists(name); ++n)
+    for (int n = 1; folder.exists(name) && n < 10000; ++n)
         name = copyPrefix() + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".png");
-    QSaveFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    // Through one fixed temporary, as the bitmap: a killed export leaves nothing the next one does
+    // not take over.
+    if (!qt::saveReplacing(image, folder.filePath(name), "png",
+                           folder.filePath(copyPrefix() + QStringLiteral("png.new"))))
         return {};
     return folder.filePath(name);
 }
 
-void removeCopiesExcept(const QString& folderPath, const QString& keep) {
+// After a desktop took the new copy the older ones go; when it did not, the one it shows stays and
+// only the new copy goes.
+void removeCopies(const QString& folderPath, const QString& fresh, bool taken) {
     QDir folder(folderPath);
-    const QStringList copies = folder.entryList({copyPrefix() + QStringLiteral("*.png")}, QDir::Files);
-    for (const QString& name : copies) {
-        if (folder.filePath(name) != keep)
+    if (!taken) {
+        if (!fresh.isEmpty())
+            folder.remove(QFileInfo(fresh).fileName());
+        return;
+    }
+    const QStringList candidates =
+        folder.entryList({copyPrefix() + QStringLiteral("*.png")}, QDir::Files | QDir::CaseSensitive);
+    for (const QString& name : candidates) {
+        if (copyName().match(name).hasMatch() && folder.filePath(name) != fresh)
             folder.remove(name);
     }
 }
@@ -195,17 +224,24 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
     if (!command.empty()) {
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {
-        const QString copy = freshPngCopy(bitmap);
-        const QString picture = copy.isEmpty() ? bitmap : copy;
+        const DesktopFamily family = sessionDesktop();
+        // The copy is made the first time a way to the desktop needs it. The portal hands the picture
+        // to a desktop that may lack BMP, so it gets one whenever there is a bus to reach it by.
+        QString copy;
+        const bool portalCopy = m_portal.mayAnswer();
+        const auto pictureFor = [&](bool needsCopy) {
+            if (needsCopy && copy.isEmpty())
+                copy = freshPngCopy(bitmap, m_captured ? m_captured() : QImage());
+            return needsCopy && !copy.isEmpty() ? copy : bitmap;
+        };
         // In a sandbox the desktop's tools cannot reach the desktop; elsewhere the portal is the
         // route for a desktop none of them serves.
-        done = m_portal.preferred() && setThroughPortal(picture);
+        done = m_portal.preferred() && setThroughPortal(pictureFor(portalCopy));
         if (!done && !timeIsUp())
-            done = setOn(sessionDesktop(), picture);
+            done = setOn(family, pictureFor(needsPngCopy(family)));
         if (!done && !timeIsUp() && !m_portal.preferred())
-            done = setThroughPortal(picture);
-        if (!copy.isEmpty())
-            removeCopiesExcept(QFileInfo(bitmap).absolutePath(), done ? copy : QString());
+            done = setThroughPortal(pictureFor(portalCopy));
+        removeCopies(QFileInfo(bitmap).absolutePath(), copy, done);
     }
     if (!done && timeIsUp())
         noteTimeIsUp(QStringLiteral("the desktop setting"));
@@ -415,12 +451,12 @@ bool LinuxDesktopWallpaper::setSwaybg(const QString& picture) {
 }
 
 bool LinuxDesktopWallpaper::setThroughPortal(const QString& picture) {
+    // What the desktop's own route found stays in the message, the portal's answer after it.
+    const QString before = m_problem.isEmpty() ? QString() : m_problem + QStringLiteral("; ");
     switch (m_portal.setWallpaper(picture, timeLeft())) {
     case PortalAnswer::Done: return true;
-    case PortalAnswer::Refused: m_problem = QStringLiteral("the desktop portal did not set it"); return false;
-    case PortalAnswer::NoPortal:
-        m_problem += (m_problem.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("no desktop portal");
-        return false;
+    case PortalAnswer::Refused: m_problem = before + QStringLiteral("the desktop portal did not set it"); return false;
+    case PortalAnswer::NoPortal: m_problem = before + QStringLiteral("no desktop portal"); return false;
     case PortalAnswer::NoAnswer: noteTimeIsUp(QStringLiteral("the desktop portal")); return false;
     }
     return false;

@@ -7,10 +7,12 @@
 #include "platform/qt/WallpaperPortal.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace dayscape {
@@ -39,6 +41,10 @@ public:
     explicit LinuxDesktopWallpaper(std::chrono::milliseconds budget = std::chrono::seconds(5),
                                    WallpaperPortal portal = WallpaperPortal::forThisSession());
 
+    // The picture just captured into the bitmap, for the PNG copy some desktops need; without it the
+    // copy is decoded from the bitmap.
+    void setCapturedPicture(std::function<QImage()> captured) { m_captured = std::move(captured); }
+
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
     bool set(const std::string& bitmapPath, const std::string& command) override;
 
@@ -62,6 +68,7 @@ private:
     bool timeIsUp() const { return timeLeft() <= std::chrono::milliseconds::zero(); }
     void noteTimeIsUp(const QString& what);
 
+    std::function<QImage()> m_captured;
     std::chrono::milliseconds m_budget;
     WallpaperPortal m_portal;
     std::chrono::steady_clock::time_point m_deadline;

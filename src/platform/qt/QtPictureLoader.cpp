@@ -1,5 +1,8 @@
 #include "platform/qt/QtPictureLoader.h"
 
+#include "platform/qt/BitmapReader.h"
+#include "platform/qt/PictureReduction.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -10,12 +13,112 @@
 namespace dayscape::qt {
 
 namespace {
+
 // The decoded picture before scaling may be far larger than the file (a run-length coded bitmap of
 // 8000 x 6000 fits in a few kilobytes); this bounds it.
 constexpr int AllocationLimitMb = 512;
+
+QByteArray qtFormatOf(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Bmp: return "bmp";
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Webp: return "webp";
+    }
+    return {};
+}
+
+// The file as the decoders see it, telling afterwards whether one asked for bytes past its end:
+// the decoders fill a picture cut short with grey or black and call it a success.
+class WatchedFile final : public QIODevice {
+public:
+    explicit WatchedFile(QFile& file) : m_file(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool ranOut() const { return m_ranOut; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = m_file.read(data, maxSize);
+        if (got <= 0 && maxSize > 0)
+            m_ranOut = true;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile& m_file;
+    bool m_ranOut = false;
+};
+
+// Whether the JPEG's frame header is that of a progressive picture (SOF2, SOF6, SOF10 or SOF14).
+bool isProgressiveJpeg(int fd) {
+    uchar marker[4];
+    qint64 at = 2; // after the start of image
+    for (int segments = 0; segments < 64 && ::pread(fd, marker, 4, at) == 4 && marker[0] == 0xFF; ++segments) {
+        const uchar kind = marker[1];
+        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC)
+            return (kind & 0x03) == 0x02;
+        at += 2 + (qint64(marker[2]) << 8 | marker[3]);
+    }
+    return false;
+}
+
+bool sane(QSize own) { return own.isValid() && qint64(own.width()) * own.height() <= QtPictureLoader::MaxPixels; }
+
+QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QSize size) {
+    const bool sized = size.isValid() && !size.isEmpty();
+    if (format == PictureFormat::Bmp) {
+        const std::optional<BitmapHeader> header = readBitmapHeader(fd, fileSize);
+        // A bitmap whose data ends before its headers say is cut short, not a picture.
+        if (!header || header->width * header->height > QtPictureLoader::MaxPixels)
+            return {};
+        if (isPlainBitmap(*header))
+            return readScaledBitmap(fd, *header, size);
+    }
+    WatchedFile device(file);
+    QImageReader reader(&device, qtFormatOf(format));
+    // Only the format the name gives: a JPEG named .bmp must not reach the JPEG decoder.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(AllocationLimitMb);
+    reader.setAutoTransform(true);
+    const QSize own = reader.size();
+    if (!sane(own))
+        return {};
+    if (format == PictureFormat::Jpeg && qint64(own.width()) * own.height() > QtPictureLoader::MaxProgressivePixels &&
+        isProgressiveJpeg(fd))
+        return {};
+    // Readers that scale while decoding (JPEG) never hold the full picture; the others are scaled
+    // below, once they hold true colours.
+    if (sized && own != size && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull() || device.ranOut())
+        return {};
+    // Qt's scaling reads a palette by the pixels' values; a palette shorter than they are would be
+    // read past its end. Both ways here map a missing entry to black, and a big picture is reduced
+    // straight from its indices instead of being widened to four bytes a pixel first.
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB) {
+        if (sized && (image.width() > size.width() || image.height() > size.height()) && !image.hasAlphaChannel())
+            return reduceIndexed(image, size);
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
+    return image;
+}
+
 } // namespace
 
+bool QtPictureLoader::reads(PictureFormat format) const {
+    static const QList<QByteArray> known = QImageReader::supportedImageFormats();
+    return known.contains(qtFormatOf(format));
+}
+
 QImage QtPictureLoader::decode(const std::string& path, QSize size) {
+    const std::optional<PictureFormat> format = FormatOfName(path);
+    if (!format)
+        return {};
     // Opening without blocking and checking the opened file, not the name, leaves no gap in which
     // the name could turn into a FIFO.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -31,32 +134,33 @@ QImage QtPictureLoader::decode(const std::string& path, QSize size) {
         ::close(fd);
         return {};
     }
-    QImageReader reader(&file);
-    reader.setAllocationLimit(AllocationLimitMb);
-    reader.setAutoTransform(true);
-    const QSize own = reader.size();
-    if (size.isValid() && !size.isEmpty() && own.isValid() && own != size)
-        reader.setScaledSize(size);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Readers that cannot scale while decoding give the full picture: scale it here, once.
-    if (size.isValid() && !size.isEmpty() && image.size() != size)
+    QImage image = decodeOpen(file, fd, info.st_size, *format, size);
+    if (!image.isNull() && size.isValid() && !size.isEmpty() && image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
 bool QtPictureLoader::load(const std::string& path, int widthPx, int heightPx) {
     const std::string key = "file:" + path;
-    QImage image = decode(path, QSize(widthPx, heightPx));
+    const QSize size(widthPx, heightPx);
+    const QByteArray cacheKey = PictureCache::keyOf(path, size);
+    QImage image = m_cache.find(cacheKey, size);
+    if (image.isNull()) {
+        image = decode(path, size);
+        struct stat info {};
+        // Kept only when the file is still the one the key names.
+        if (!image.isNull() && ::stat(path.c_str(), &info) == 0 && info.st_size > CachedFileBytes &&
+            PictureCache::keyOf(path, size) == cacheKey)
+            m_cache.store(cacheKey, image);
+    }
     if (image.isNull()) {
         m_pictures.erase(key);
         return false;
     }
     // Pictures are drawn often and never changed: a screen-friendly format saves a conversion at
     // every paint.
-    m_pictures[key] = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                     : QImage::Format_RGB32);
+    m_pictures[key] =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return true;
 }
 

@@ -71,9 +71,9 @@ void QtWindowHost::unbind() {
     m_binding.reset();
 }
 
-QImage QtWindowHost::renderClientArea() {
-    QImage image(m_form->size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(1);
+QImage QtWindowHost::renderClientArea(double pixelRatio) {
+    QImage image(m_form->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(m_form->palette().color(QPalette::Window));
     // The keyboard's mark belongs to the window on the screen, not to its picture.
     QPointer<QWidget> focused = m_form->focusWidget();
@@ -127,10 +127,21 @@ void QtWindowHost::processPendingEvents() {
     QCoreApplication::sendPostedEvents();
 }
 
-bool QtWindowHost::captureClientArea(const std::string& bitmapPath) {
+double QtWindowHost::pixelRatio() const {
+    // The offscreen platform has screens of its own, but none that anybody sees.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return 0;
+    const QScreen* screen = m_form->screen();
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
+bool QtWindowHost::captureClientArea(const std::string& bitmapPath, double pixelRatio) {
     // Rendered by the window itself: nothing that covers it on the screen can end up in the picture,
     // and it works where programs may not read the screen.
-    return saveBitmap24(renderClientArea(), QString::fromStdString(bitmapPath));
+    m_lastCapture = renderClientArea(pixelRatio > 0 ? pixelRatio : 1);
+    // A plain picture of the screen's pixels: the desktop shows it pixel for pixel.
+    m_lastCapture.setDevicePixelRatio(1);
+    return saveReplacing(m_lastCapture, QString::fromStdString(bitmapPath));
 }
 
 void QtWindowHost::hideWindow() {

@@ -29,8 +29,11 @@ public:
     void unbind();
     ControlBinding* binding() const { return m_binding.get(); }
     FormWidget& window() { return *m_form; }
-    // The client area as the window draws it, at 96 dots per inch whatever the screen.
-    QImage renderClientArea();
+    // The client area as the window draws it, pixelRatio device pixels to a pixel of the window.
+    QImage renderClientArea(double pixelRatio = 1);
+    // The picture of the last capture, for a desktop that needs it in another format: taken from
+    // here, it need not be decoded again from the bitmap just written.
+    const QImage& lastCapture() const { return m_lastCapture; }
     bool ended() const { return m_form->ending(); }
 
     TwipsRect screen() const override;
@@ -38,7 +41,8 @@ public:
     TwipsRect frame() const override;
     void moveTo(int leftTwips, int topTwips) override;
     void processPendingEvents() override;
-    bool captureClientArea(const std::string& bitmapPath) override;
+    double pixelRatio() const override;
+    bool captureClientArea(const std::string& bitmapPath, double pixelRatio) override;
     void hideWindow() override;
     void endProgram() override;
 
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<ControlBinding> m_binding;
     std::unique_ptr<ControlInput> m_input;
     std::unique_ptr<ControlAccessibility> m_accessibility;
+    QImage m_lastCapture;
 };
 
 } // namespace dayscape::qt

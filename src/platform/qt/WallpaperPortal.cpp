@@ -142,4 +142,11 @@ PortalAnswer WallpaperPortal::setWallpaper(const QString& picture, std::chrono::
     return PortalAnswer(request->answer.loadAcquire());
 }
 
+bool WallpaperPortal::mayAnswer() const {
+    if (!m_busAddress.isEmpty() || !qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").isEmpty())
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 } // namespace dayscape

@@ -24,6 +24,9 @@ public:
     static WallpaperPortal forThisSession();
 
     bool preferred() const { return m_preferred; }
+    // False when no bus is named at all (no address given, none in the environment, no socket in the
+    // runtime folder): then no portal can answer, and nothing need be prepared for one.
+    bool mayAnswer() const;
     // Hands the picture to the portal as an open file and waits at most timeout for its answer.
     // Runs on a thread of its own, so no event of the program is processed meanwhile.
     PortalAnswer setWallpaper(const QString& picture, std::chrono::milliseconds timeout) const;

@@ -1,0 +1,68 @@
+#include "platform/qt/FileWatcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace dayscape::qt {
+
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+} // namespace
+
+bool FileWatcher::Stamp::operator==(const Stamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+}
+
+FileWatcher::Stamp FileWatcher::stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+FileWatcher::FileWatcher(QString path, std::function<void()> changed, int settleMs)
+    : m_path(QFileInfo(path).absoluteFilePath()), m_changed(std::move(changed)), m_last(stampOf(m_path)) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, &FileWatcher::settled);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
+    arm();
+}
+
+void FileWatcher::arm() {
+    QString folder = QFileInfo(m_path).absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).absolutePath();
+    QStringList wanted{folder};
+    if (QFileInfo::exists(m_path))
+        wanted << m_path;
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    for (const QString& old : watched) {
+        if (!wanted.contains(old))
+            m_watcher.removePath(old);
+    }
+    for (const QString& path : wanted) {
+        // A file replaced by a rename is a new file: the old watch went with the old one.
+        if (!watched.contains(path) || path == m_path) {
+            m_watcher.removePath(path);
+            m_watcher.addPath(path);
+        }
+    }
+}
+
+void FileWatcher::settled() {
+    arm();
+    const Stamp now = stampOf(m_path);
+    if (now == m_last)
+        return;
+    m_last = now;
+    m_changed();
+}
+
+} // namespace dayscape::qt

@@ -1,0 +1,45 @@
+#pragma once
+// Tells when one file changes on disk, however it changes: written in place, replaced by a rename
+// (as every safe save does, this program's own included), removed, or made for the first time.
+// The file is watched together with its folder, since a rename leaves a watch on the old file
+// blind; changes that come in a burst are told once, after they settle.
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <ctime>
+#include <functional>
+#include <sys/types.h>
+
+namespace dayscape::qt {
+
+class FileWatcher final : public QObject {
+public:
+    FileWatcher(QString path, std::function<void()> changed, int settleMs = 150);
+
+private:
+    // What tells one version of the file from another without reading it.
+    struct Stamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Stamp& other) const;
+    };
+    static Stamp stampOf(const QString& path);
+    // Watches the file and its folder, or the nearest folder above that exists while they do not.
+    void arm();
+    void settled();
+
+    QString m_path;
+    std::function<void()> m_changed;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+    Stamp m_last;
+};
+
+} // namespace dayscape::qt

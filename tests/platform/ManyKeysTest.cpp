@@ -1,0 +1,79 @@
+#include "platform/linux/IniFile.h"
+#include "platform/linux/IniProfile.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dayscape {
+namespace {
+
+using test::TempDir;
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// The one-key edit, applied key by key: what the many-key edit must give in one pass.
+std::optional<std::string> oneByOne(const std::string& bytes, std::string_view section, const Values& values) {
+    std::string current = bytes;
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        if (auto next = IniFile(current).withValue(section, key, value)) {
+            current = std::move(*next);
+            changed = true;
+        }
+    }
+    return changed ? std::optional(current) : std::nullopt;
+}
+
+TEST(IniFileWithValues, GivesWhatOneKeyAtATimeGives) {
+    const Values mixed{
+        {"19960307", "2/Dentist"}, {"19960308", "1/New"}, {"19960306", "0/"}, {"19960309", "4/Also new"}};
+    const struct {
+        const char* name;
+        std::string bytes;
+        Values values;
+    } cases[] = {
+        {"replace and add, LF", "[Rendez Vous]\n19960307=1/Old\n19960306=3/x\n[Other]\nk=v\n", mixed},
+        {"replace and add, CRLF", "; notes\r\n[rendez vous]\r\n19960307=1/Old\r\n\r\n[Other]\r\nk=v\r\n", mixed},
+        {"last line without a line end", "[Rendez Vous]\n19960307=1/Old", mixed},
+        {"no such section", "[Pavonet Dayscape]\nMode=WEEKLY", mixed},
+        {"empty file", "", mixed},
+        {"byte order mark only", "\xEF\xBB\xBF", mixed},
+        {"the first of two sections of the name", "[Rendez Vous]\na=1\n[X]\n[Rendez Vous]\n19960307=9/second\n", mixed},
+        {"a key given twice takes its last value", "[Rendez Vous]\n", {{"a", "1"}, {"b", "2"}, {"A", "3"}}},
+        {"line breaks in a value stay on one line", "[Rendez Vous]\n", {{"a", "x\ny\rz"}}},
+        {"nothing to change", "[Rendez Vous]\na=1\nb=2\n", {{"a", "1"}, {"B", "2"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniFile(c.bytes).withValues("Rendez Vous", c.values), oneByOne(c.bytes, "Rendez Vous", c.values))
+            << c.name;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+// Many notes as one change of the real file: one replace, or none when a name cannot be stored.
+TEST(WritePrivateKeys, AllInOneReplaceOrNothing) {
+    TempDir dir;
+    IniProfileService profile(dir.str());
+    const std::string file = dir.write("Orbe.INI", "[Rendez Vous]\n19960307=1/Old\n");
+    ASSERT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}, {"19960308", "3/Added"}}, "Orbe.INI"));
+    EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
+    EXPECT_EQ(profile.readPrivate("Rendez Vous", "19960308", "", 255, "Orbe.INI"), "3/Added");
+
+    const ino_t before = inodeOf(file);
+    EXPECT_FALSE(profile.writePrivateKeys("Rendez Vous", {{"19960309", "1/fine"}, {"bad=key", "x"}}, "Orbe.INI"));
+    EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
+    EXPECT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}}, "Orbe.INI"));
+    EXPECT_EQ(inodeOf(file), before) << "an unchanged file is not replaced";
+}
+
+} // namespace
+} // namespace dayscape
