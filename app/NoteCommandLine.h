@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that work on the notes without a window: --get, --set, --list, --export-ics,
 // --import-ics and --remind. Each needs no display, prints one clear line on standard error and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
 #include "NoteCommandLine.h"
@@ -8,11 +9,13 @@
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/StandardErrorReporter.h"
 #include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/ClockTicks.h"
+#include "platform/qt/EditorKeys.h"
 #include "platform/qt/FileWatcher.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/LinuxWallpaper.h"
@@ -20,9 +23,7 @@
 #include "platform/qt/QtHelpViewer.h"
 #include "platform/qt/QtPictureLoader.h"
 #include "platform/qt/QtWindowHost.h"
-#include "platform/qt/WindowKeys.h"
 #include "ui/Handlers.h"
-#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
 
     qt::installFontSubstitutions();
 
-    IniProfileService profile(configDir);
+    StandardErrorReporter reporter;
+    IniProfileService profile(configDir, reporter);
     SystemClock clock;
     qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
@@ -226,7 +228,7 @@ int main(int argc, char** argv) {
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
                                dataDir, ProcessEnvironment, builtInPicturesDirectory()});
     host.bind(window.model, window, &pictures);
-    qt::WindowKeys keys(host.window(), window.model, window, WindowShortcuts());
+    qt::EditorKeys editorKeys(host.window(), window.model, window);
     // The load handler places the window, so it runs before the window is shown.
     host.binding()->reportFormEvent(EventKind::Load);
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # DAYSCAPE_FUZZ=ON adds the libFuzzer targets, which need clang. The fuzzed sources are compiled into
 # the target itself, so only they carry the fuzzer's coverage instrumentation.
 option(DAYSCAPE_FUZZ "Build the libFuzzer targets (clang only)" OFF)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that travel with the program: the help guides, the desktop entry, the AppStream metainfo and
 # the theme icons, all named by the one application id, the manual page and the reminder's autostart
 # entry.
@@ -82,12 +83,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/dayscape.1 DESTINATION ${CMAKE_INSTALL_MA
 install(FILES ${CMAKE_SOURCE_DIR}/assets/dayscape-remind.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/dayscape)
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
+if(BUILD_TESTING AND DESKTOP_FILE_VALIDATE)
   add_test(NAME desktop_entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/assets/${dayscape_app_id}.desktop
                                       ${CMAKE_SOURCE_DIR}/assets/dayscape-remind.desktop)
 endif()
 # What a distribution checks before it ships the package.
-add_test(NAME Packaging.MetainfoManPageAndApplicationId
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/check-package.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:dayscape>)
-set_tests_properties(Packaging.MetainfoManPageAndApplicationId PROPERTIES
-                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120)
+if(BUILD_TESTING)
+  add_test(NAME Packaging.MetainfoManPageAndApplicationId
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/check-package.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:dayscape>)
+  set_tests_properties(Packaging.MetainfoManPageAndApplicationId PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120)
+endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # DAYSCAPE_SANITIZE=ON builds everything under AddressSanitizer and UndefinedBehaviorSanitizer, so the
 # unit tests also catch memory faults and undefined behaviour; any finding stops the test that made it.
 option(DAYSCAPE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG picture into a PNG file, used by the build to make the theme icons of every size
 // from the one scalable drawing.
 //

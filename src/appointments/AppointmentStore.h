@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One note per day in the "Rendez Vous" section of the settings file: key YYYYMMDD, value
 // colour digit + "/" + note text.

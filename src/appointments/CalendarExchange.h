@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notes as other calendars see them: every note an all-day event of its day, and the events of
 // another calendar added to the notes as one line each ("10:00 Dentist").

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appointments/Editor.h"
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
 #include "calendar/DrawCal.h"
+#include "calendar/GridDays.h"
 #include "core/Controls.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
@@ -43,8 +45,8 @@ void raiseAllSwatches(ControlModel& model) {
 // The edited day, as the note field's name says it and as the grid's keyboard takes it.
 Date editedDay(const MainState& s) {
     if (s.ViewMode == MODE_WEEKLY)
-        return {s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol};
-    return {s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol};
+        return {s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol)};
+    return {s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell)};
 }
 
 void hideMarker(ControlModel& model) {
@@ -150,7 +152,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     // The day clicked takes the keyboard, so it is there again when the editor closes.
     s.KeyYear = s.ShownYear;
     s.KeyMonth = s.ShownMonth;
-    s.KeyDay = cell + 1 - s.FirstDayCol;
+    s.KeyDay = DayOfCell(s, cell);
     PlaceKeyboard(view);
     ControlRef number = model(controls::PC3D_number, cell);
     number.setVisible(false);
@@ -161,7 +163,7 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
         .setTop(number->top + 60)
         .setVisible(true);
     model(controls::I_rounded).setLeft(number->left + 90).setTop(number->top - 15).setVisible(true);
-    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, cell + 1 - s.FirstDayCol);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfCell(s, cell));
     raiseAllSwatches(model);
     loadNote(view, entry);
     finishOpening(view);
@@ -173,8 +175,7 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     s.SelectedWeekCol = row;
     s.KeyRow = row;
     PlaceKeyboard(view);
-    const std::optional<AppointmentEntry> entry =
-        view.notes.ReadNote(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + row);
+    const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, row));
     loadNote(view, entry);
     finishOpening(view);
 }
@@ -198,8 +199,7 @@ void SaveNote(ViewContext& view, AppointmentStore& store) {
     const std::string note = FitNote(model.get(controls::T_rv).text);
     beginClosing(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.SelectedCell + 1 - s.FirstDayCol, s.RvColorIndex,
-                                    note);
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell), s.RvColorIndex, note);
         hideMarker(model);
         const Date day = editedDay(s);
         ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
@@ -211,8 +211,7 @@ void SaveNote(ViewContext& view, AppointmentStore& store) {
         ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
         row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, s.TodayDay - s.FirstDayCol + s.SelectedWeekCol,
-                                    s.RvColorIndex, note);
+        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
     finishClosing(model);

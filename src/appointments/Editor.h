@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The appointment editor: the panel GB3D_rv that attaches a note and a marker colour to one day of
 // the monthly grid or of the weekly list. While it is open the button bar and the two clickable

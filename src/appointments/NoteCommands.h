@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notes read and written from outside the window, by scripts and other programs: one day's note, a
 // note set, the notes of a range of days. Everything goes through the store, so the lock, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reminder of the day: today's note, and tomorrow's when there is one, as one desktop
 // notification in the user's language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calendar facts shared by the views and the editor: weekday numbers (1 = Sunday), the Monday-first
 // columns, month lengths and week numbers, correct over 1900 to 9999.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dates and days as sentences in the user's language, for screen readers and tooltips.
 

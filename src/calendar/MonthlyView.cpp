@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
+#include "calendar/GridDays.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 #include "core/Controls.h"
@@ -38,7 +40,7 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     state.FirstDayCol = ColumnOfWeekday(WeekdayOf(year, month, 1));
     for (int d = 1; d <= 31; ++d) {
         if (d <= 28 || DayExists(year, month, d)) {
-            ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
+            ControlRef cell = model(controls::PC3D_number, CellOfDay(state, d));
             setCaption(cell, std::to_string(d));
             setVisible(cell, true);
         }
@@ -48,7 +50,7 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     for (int d = 1; d <= 31; ++d) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
-        ControlRef cell = model(controls::PC3D_number, state.FirstDayCol + d - 1);
+        ControlRef cell = model(controls::PC3D_number, CellOfDay(state, d));
         setBackColour(cell, GetColor(state.RvColorIndex));
         if (DayExists(year, month, d))
             DescribeDay(cell, state.LanguageCode, year, month, d, entry ? entry->note : std::string());
@@ -56,7 +58,7 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     PlaceMonthlyKeyboard(model, state, month, year);
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
-        setTextColour(model(controls::PC3D_number, state.FirstDayCol + state.TodayDay - 1), colours::Today);
+        setTextColour(model(controls::PC3D_number, CellOfDay(state, state.TodayDay)), colours::Today);
 }
 
 void ClearMonthly(ViewContext& view) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the views and the editor work on: the main window's controls and state, the notes, the clock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The branches of DrawCal and ClearCal, one per view mode, and the small setters they share.
 

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
+#include "calendar/GridDays.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 #include "core/Controls.h"
@@ -31,7 +33,7 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
         setTextColour(number, colour);
 
         // The week never crosses into the previous or the next month: such rows stay empty.
-        const int d = state.TodayDay - state.FirstDayCol + row;
+        const int d = DayOfWeekRow(state, row);
         const bool shown = DayExists(state.ShownYear, state.ShownMonth, d);
         if (shown) {
             setCaption(number, std::to_string(d));

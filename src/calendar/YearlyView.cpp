@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
 #include "calendar/Descriptions.h"
 #include "calendar/Names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ASCII case folding: the names and mode words Dayscape compares are plain ASCII, and folding only
 // those letters leaves every other character of a value as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names the logic gives the controls of the design tables. Each is checked by the compiler
 // against its table (the name is there, of that kind, and an array has those elements in index

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of the run, decided once at start, and what depends on it: the help file and the
 // captions that differ from the English window design.

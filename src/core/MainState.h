@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state owned by the main window for the whole run; handlers and views read and change it.
 

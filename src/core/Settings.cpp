@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Settings.h"
 
 #include "core/Ascii.h"
+#include "core/Folder.h"
 #include "core/Types.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace dayscape {
 
@@ -89,9 +92,7 @@ int FlagFromSetting(std::string_view text) { return NumberAtStart(text) != 0 ? -
 std::string NumberText(long value) { return std::to_string(value); }
 
 std::string SettingsDirFrom(std::string windowsDirectory) {
-    if (windowsDirectory.empty() || windowsDirectory.back() != '/')
-        windowsDirectory += '/';
-    return windowsDirectory;
+    return windowsDirectory.empty() ? "/" : WithSeparator(std::move(windowsDirectory));
 }
 
 double ScaleFromSetting(std::string_view text) {

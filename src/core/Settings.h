@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings section "Pavonet Dayscape" of Orbe.INI: its keys as one table, and how their texts
 // turn into the values the program holds.

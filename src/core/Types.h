@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small shared vocabulary: the product's names, languages and view modes, beside the date and colour
 // values of the platform contract.

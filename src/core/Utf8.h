@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character-wise helpers for UTF-8 text: lengths and cuts count characters, never bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Monday-first columns of the grids and the weekly list: which weekday each shows and its colour.
 

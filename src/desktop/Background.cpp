@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/Background.h"
 
 #include "core/Controls.h"
+#include "core/Folder.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,12 +14,6 @@ namespace dayscape {
 namespace {
 
 constexpr int TwipsPerPixel = 15;
-
-std::string withSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 // The names of the regular files of the folder whose extension names a picture format this system
 // decodes. A folder that is missing or cannot be read simply has none; nothing here throws.
@@ -62,9 +58,9 @@ void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& 
     ControlRef image = model(controls::I_cal);
     const int widthPx = image->width / TwipsPerPixel;
     const int heightPx = image->height / TwipsPerPixel;
-    std::string picture = pickFrom(withSlash(imageDir), pictures, random, widthPx, heightPx);
+    std::string picture = pickFrom(WithSeparator(imageDir), pictures, random, widthPx, heightPx);
     if (picture.empty())
-        picture = pickFrom(withSlash(builtInDir), pictures, random, widthPx, heightPx);
+        picture = pickFrom(WithSeparator(builtInDir), pictures, random, widthPx, heightPx);
     if (!picture.empty() || !image->picture.empty())
         image.setPicture(picture);
 }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/WallpaperExport.h"
 
 #include "core/Controls.h"
+#include "core/Folder.h"
 #include "core/Settings.h"
 #include "core/Types.h"
 
@@ -30,10 +32,7 @@ void hideArrows(ControlModel& model, const std::string& viewMode) {
 } // namespace
 
 std::string WallpaperBitmapPath(const std::string& dataDir) {
-    std::string path = dataDir;
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path + std::string(ShortName) + ".BMP";
+    return WithSeparator(dataDir) + std::string(ShortName) + ".BMP";
 }
 
 void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,

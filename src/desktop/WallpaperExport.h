@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the main window into the desktop wallpaper: the window is rearranged to show the logo and the
 // calendar without controls, its client area is saved as Orbe.BMP and handed to the desktop.

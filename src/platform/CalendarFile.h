@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // iCalendar files: the notes written out as all-day events, and the events of other calendars read
 // back as the days and times they fall on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ControlModel.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ Control makeControl(const ControlSpec& spec, ControlId container) {
         .input = spec.input,
         .toolTip = {},
         .accessibleName = {},
+        .keys = std::string(spec.keys),
     };
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control model: one table of control records from which a window is built. Handlers and views
 // change the records; the window layer creates one real widget per record and follows every change
@@ -71,6 +72,9 @@ struct ControlSpec {
     // Whether the window layer passes the keys pressed on this control, and the wheel turned over it,
     // to the logic as KeyDown and Wheel events instead of handling them itself.
     bool input = false;
+    // Keys that press the control while its container is shown, in portable text separated by "; "
+    // ("Esc", "Ctrl+S"); "" for none.
+    std::string_view keys = {};
 };
 
 // A text drawn on a picture box: top-left corner, size in points, weight and colour.
@@ -136,6 +140,7 @@ struct Control {
     bool input;
     std::string toolTip;        // UTF-8, "" for none
     std::string accessibleName; // UTF-8, "" leaves the name to the caption or the kind
+    std::string keys;
 };
 
 enum class Property {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process environment, passed in so that tests can preset it and nothing reads getenv behind
 // the caller's back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Events the window layer reports back to the logic, addressed like the controls.
 
@@ -57,14 +58,6 @@ struct KeyChord {
     Key key = Key::None;
     unsigned modifiers = modifiers::None;
     bool operator==(const KeyChord&) const = default;
-};
-
-// A key that clicks a control wherever the focus is, as long as a click on that control could
-// happen (it is shown and enabled). Several rows may share a key; the first clickable one wins.
-struct Shortcut {
-    KeyChord chord;
-    std::string_view control;
-    int index = -1;
 };
 
 struct ControlEvent {

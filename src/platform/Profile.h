@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows profile operations, on INI files in Dayscape's configuration folder.
 

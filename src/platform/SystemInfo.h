@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the about box reports of the machine, in the terms of the old Windows services.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the logic needs of the real main window beyond its controls: placement, repaint, capture, end.
 

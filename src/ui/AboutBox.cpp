@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Controls.h"
 #include "core/MainWindowLayout.h"
 #include "core/Types.h"

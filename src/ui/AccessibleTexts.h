@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window says about its controls beyond their captions: the names and roles a screen
 // reader reads, and the tooltips, all in the user's language.

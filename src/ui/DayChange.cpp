@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/DrawCal.h"
 #include "core/Controls.h"
 #include "core/Types.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appointments/Editor.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"

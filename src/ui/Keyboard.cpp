@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Keyboard.h"
 
 #include "appointments/Editor.h"
@@ -16,29 +17,10 @@ namespace dayscape {
 
 namespace {
 
-using modifiers::Alt;
 using modifiers::Ctrl;
 
 constexpr Date FirstDay{1900, 1, 1};
 constexpr Date LastDay{9999, 12, 31};
-
-constexpr std::array<Shortcut, 13> Shortcuts{{
-    {{Key::Q, Ctrl}, controls::B_quit.name},
-    {{Key::O, Ctrl}, controls::B_opt.name},
-    {{Key::I, Ctrl}, controls::B_about.name},
-    // Escape and Enter close whichever panel is open, as the buttons beside it do.
-    {{Key::Escape}, controls::B_esc.name},
-    {{Key::Escape}, controls::B_esc_options.name},
-    {{Key::Enter}, controls::B_ok_options.name},
-    // In the note Enter is a line break, so saving takes Ctrl.
-    {{Key::Enter, Ctrl}, controls::B_ok.name},
-    {{Key::S, Ctrl}, controls::B_ok.name},
-    {{Key::Digit1, Alt}, controls::PC3D_color.name, 0},
-    {{Key::Digit2, Alt}, controls::PC3D_color.name, 1},
-    {{Key::Digit3, Alt}, controls::PC3D_color.name, 2},
-    {{Key::Digit4, Alt}, controls::PC3D_color.name, 3},
-    {{Key::Digit5, Alt}, controls::PC3D_color.name, 4},
-}};
 
 bool plain(KeyChord chord, Key key) { return chord == KeyChord{key}; }
 
@@ -125,8 +107,6 @@ void stepYears(MainWindow& window, int years) {
 }
 
 } // namespace
-
-std::span<const Shortcut> WindowShortcuts() { return Shortcuts; }
 
 void PC3D_number_KeyDown(MainWindow& window, int index, KeyChord chord) {
     if (!reacts(window, controls::PC3D_number[index]))

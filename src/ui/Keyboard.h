@@ -1,19 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keys and the wheel do in the main window. The window layer hands over the keys pressed on
-// the controls that pass their keys on, the wheel turned over the calendar frames, and the
-// shortcuts below; everything else stays with the toolkit (Tab, typing in the note, Space on a
-// button or an option).
+// the controls that pass their keys on and the wheel turned over the calendar frames; the keys that
+// press a button wherever the focus is are in the design table; everything else stays with the
+// toolkit (Tab, typing in the note, Space on a button or an option).
 
 #include "platform/Events.h"
-
-#include <span>
 
 namespace dayscape {
 
 class MainWindow;
-
-// The keys that click a control of the main window wherever the focus is.
-std::span<const Shortcut> WindowShortcuts();
 
 // Keys on the focused control.
 void PC3D_number_KeyDown(MainWindow& window, int index, KeyChord chord);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window FM_cal: it owns the state and the controls for the whole run and hands each user
 // event to its one handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Navigation.h"
 #include "calendar/DrawCal.h"
 #include "calendar/Names.h"

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/DrawCal.h"
+#include "core/Folder.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Types.h"
@@ -25,7 +27,7 @@ void takePictureDirectory(MainWindow& window) {
         state.ImageDir = state.SettingsDir;
         WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir);
     } else {
-        state.ImageDir = dir.back() == '/' ? dir : dir + "/";
+        state.ImageDir = WithSeparator(dir);
     }
 }
 

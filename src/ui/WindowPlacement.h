@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window opens: the saved position, or centred along an axis saved as 0, and always
 // with its whole frame, title bar included, on a screen.

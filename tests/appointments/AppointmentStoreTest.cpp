@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appointments/AppointmentStore.h"
 #include "core/Types.h"
 #include "platform/linux/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "appointments/CalendarExchange.h"
 #include "appointments/NoteCommands.h"
 #include "platform/linux/IniProfile.h"

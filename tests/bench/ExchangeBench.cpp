@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note commands on a settings file holding 100,000 appointments: a year of events imported as
 // one change of the file, the same year written one day at a time for comparison, and the export
 // of every note.

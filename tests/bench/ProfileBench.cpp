@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the profile service on a settings file holding 100,000 appointments: a monthly
 // redraw's 31 reads, and one saved note.
 
@@ -22,7 +23,7 @@ void MonthlyRedrawReads(benchmark::State& state) {
     profile.readPrivate("Rendez Vous", "19500101", "", 255, file); // the first read parses the file
     for (auto _ : state) {
         for (int day = 1; day <= 31; ++day) {
-            char key[16];
+            char key[24]; // room for any int, which is all the compiler can tell at -O1
             std::snprintf(key, sizeof key, "195003%02d", day);
             benchmark::DoNotOptimize(profile.readPrivate("Rendez Vous", key, "", 255, file));
         }

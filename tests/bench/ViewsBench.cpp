@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the views and the store on a settings file holding 100,000 appointments: one monthly
 // redraw (ClearCal then DrawCal, 31 reads of the store), one saved note, and for comparison the
 // redraw on an empty profile, which is the cost of the control lookups alone.

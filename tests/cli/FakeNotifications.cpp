@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's notification service on a private session bus: it takes the name
 // org.freedesktop.Notifications, answers GetCapabilities with the capabilities given, and writes
 // each Notify call it receives to a file, one argument a line, so a test can read what was shown.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line: one line of help per option, the version, a picture without any
 # display, and one clear line on standard error with a non-zero exit for what it cannot do.
 # Usage: command-line.sh path/to/dayscape

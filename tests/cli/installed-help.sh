@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program finds its help: the build is installed into a fresh prefix, the program is
 # started from there on a virtual X display in a French locale, and F1 must open the French guide
 # itself, not a note that it cannot be found.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The note commands of the real program, with no display: what --set writes --get and --list give
 # back and the window's file holds; iCalendar out and in again; and one clear line on standard error
 # with a non-zero exit for every input they refuse.

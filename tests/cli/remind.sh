@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dayscape --remind on a private session bus (run it under dbus-run-session), against a stand-in
 # notification service: one notification with today's and tomorrow's notes in the user's language,
 # none without a note, markup escaped only for a service that reads it, and one clear line when no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program started on settings it cannot save: a read-only configuration folder, and an
 # Orbe.INI that is a symbolic link into a read-only folder. Either way it must start, draw its
 # window, exit 0, say once on standard error that it cannot save, and leave the settings file as it

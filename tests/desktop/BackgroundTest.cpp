@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/Background.h"
 #include "core/MainWindowLayout.h"
 #include "support/Fakes.h"

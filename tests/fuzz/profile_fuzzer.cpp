@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the INI parser and the one-key edit behind every saved setting and note.
 //
 // Each input is taken as the bytes of a settings file. The target parses it, reads a few keys, then

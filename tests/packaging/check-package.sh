@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a distribution checks before it ships Dayscape: the AppStream metainfo validates with no
 # warning and shows screenshots that exist; one application id names the metainfo, the desktop
 # entry, the icon and the desktop file name the program sets; the manual page formats cleanly and
-# has an entry for every option the program's --help lists; the licence is there.
+# has an entry for every option the program's --help lists; the licence is there, and named at the
+# top of every source file.
 # Usage: check-package.sh SOURCE-FOLDER path/to/dayscape
 set -uo pipefail
 source="$1"
@@ -55,6 +57,12 @@ rm -f "${TMPDIR:-/tmp}/dayscape-man-options.$$"
 
 grep -q "GNU GENERAL PUBLIC LICENSE" "$source/LICENSE" 2>/dev/null && grep -q "Version 3" "$source/LICENSE" ||
   fail "no GPL-3.0 LICENSE file"
+
+# Every source file names its licence in its first lines (scripts/add-licence-lines adds the line).
+while IFS= read -r file; do
+  head -n 3 "$source/$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' ||
+    fail "$file has no SPDX licence line (run scripts/add-licence-lines)"
+done < <(cd "$source" && git ls-files -- '*.cpp' '*.h' '*.h.in' '*CMakeLists.txt' '*.cmake' '*.sh' 'scripts/*')
 
 if [ "$failures" -eq 0 ]; then echo "package: all checks passed"; fi
 exit "$failures"

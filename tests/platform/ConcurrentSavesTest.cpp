@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two running instances saving notes into the same settings file at the same moment lose none of
 // each other's notes and none of the lines already there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed at any moment while saving notes leaves a settings file that parses whole and holds
 // every note whose save had returned.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings folders that refuse writes: a read-only folder, a full disk, a settings file that is a
 // symbolic link to somewhere unwritable or to nothing. The profile keeps reading, a failed save is
 // told on standard error once however often it is tried, and the existing file is never harmed.

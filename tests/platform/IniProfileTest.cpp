@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniProfile.h"
+#include "platform/linux/StandardErrorReporter.h"
 
 #include "support/Fakes.h"
 
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace dayscape {
@@ -108,6 +111,28 @@ TEST(IniProfileRead, FindsFilesAndSeesEveryChange) {
     EXPECT_EQ(profile.readPrivate("S", "k", "", 30, "Orbe.INI"), "3");
     fs::remove(dir.path() / "Orbe.INI");
     EXPECT_EQ(profile.readPrivate("S", "k", "gone", 30, "Orbe.INI"), "gone");
+}
+
+// A failed save goes to the reporter the service was given, naming the file and why; the standard
+// error reporter says each distinct line once however often it is told.
+TEST(IniProfileWrite, TellsFailuresThroughItsReporterOnce) {
+    struct Recording final : Reporter {
+        void tellOnce(const std::string& line) override { lines.push_back(line); }
+        std::vector<std::string> lines;
+    } recording;
+    TempDir dir;
+    IniProfileService profile(dir.str(), recording);
+    EXPECT_FALSE(profile.writePrivate("Rendez Vous", "bad\nkey", "1/x", "Orbe.INI"));
+    EXPECT_FALSE(profile.writePrivate("Rendez Vous", "bad\nkey", "1/x", "Orbe.INI"));
+    ASSERT_EQ(recording.lines.size(), 2u);
+    EXPECT_NE(recording.lines[0].find(dir.str() + "Orbe.INI"), std::string::npos) << recording.lines[0];
+    EXPECT_NE(recording.lines[0].find("cannot be stored"), std::string::npos) << recording.lines[0];
+
+    StandardErrorReporter standardError;
+    ::testing::internal::CaptureStderr();
+    for (const std::string& line : {"one"s, "two"s, "one"s, "two"s})
+        standardError.tellOnce(line);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "one\ntwo\n");
 }
 
 TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniFile.h"
 #include "platform/linux/IniProfile.h"
 #include "support/Fakes.h"

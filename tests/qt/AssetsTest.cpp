@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the control tables name must be in the resources, readable and drawn at the size
 // its control expects.
 
@@ -50,8 +51,8 @@ TEST_P(AssetsTest, LoadsAtItsDesignSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AssetsTest, ::testing::ValuesIn(kAssets),
-                         [](const ::testing::TestParamInfo<AssetCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<AssetCase>& each) {
+                             return std::string(each.param.name);
                          });
 
 } // namespace

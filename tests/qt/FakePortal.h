@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private D-Bus daemon with a fake desktop portal on it, each on threads of their own, so the code
 // under test may block the test's thread while it waits for the portal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in real widgets as a keyboard user and a screen reader meet it: real key and wheel
 // events, Qt's accessibility interfaces, tooltips, the look under a dark desktop palette.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole main window in real widgets: the handlers reached through clicks, drags and exposes.
 
 #include "platform/qt/PanelControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel's caption: "&" marks an access letter, except on panels that show what the user typed.
 
 #include "platform/qt/PanelControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window-layer tests share: one QApplication for the whole test program, a recording event
 // sink and user input sent as real events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window in real widgets on fake services, shown off the screen: what the tests of the
 // whole window and of its exported picture start from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported wallpaper as the real window draws it: the logo band across the calendar width, the
 // view with its appointment colours, and neither arrows nor buttons.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop wallpaper setter against fake desktop tools: small scripts on a PATH of their own that
 // log the arguments they were given, one per line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Types.h"
 #include "support/Fakes.h"
 #include "ui/AboutText.h"

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Keyboard.h"
 #include "calendar/Dates.h"
+#include "core/Controls.h"
 #include "support/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -236,18 +239,38 @@ TEST_F(Keyboard, SwatchesTakeSpaceAndArrowsAndShowTheChoice) {
     }
 }
 
-TEST(KeyboardShortcuts, EveryKeyClicksAControlOfTheWindowAndNoKeyIsAmbiguousInOnePanel) {
+// The keys the design table gives the controls, one per entry ("Ctrl+Q", "Esc"), with their control.
+std::vector<std::pair<std::string, ControlId>> tableKeys(const ControlModel& model) {
+    std::vector<std::pair<std::string, ControlId>> keys;
+    for (ControlId id = 0; id < static_cast<ControlId>(model.size()); ++id) {
+        const std::string& text = model.get(id).keys;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find("; ", start), text.size());
+            keys.emplace_back(text.substr(start, end - start), id);
+            start = end + 2;
+        }
+    }
+    return keys;
+}
+
+TEST(KeyboardShortcuts, KeysSharedByTwoControlsLieInPanelsNeverOpenTogether) {
     const WindowFixture f;
-    for (const Shortcut& row : WindowShortcuts())
-        EXPECT_TRUE(f.window.model.contains(row.control, row.index)) << row.control;
-    // Rows that share a key lie in panels that are never open together.
-    for (const Shortcut& a : WindowShortcuts())
-        for (const Shortcut& b : WindowShortcuts())
-            if (&a != &b && a.chord == b.chord) {
-                const ControlId pa = f.window.model.get(a.control, a.index).container;
-                const ControlId pb = f.window.model.get(b.control, b.index).container;
-                EXPECT_NE(pa, pb) << a.control << " " << b.control;
+    const ControlModel& model = f.window.model;
+    const auto keys = tableKeys(model);
+    // The options panel and the editor are never open together; nothing else shares a key.
+    const ControlId options = model.id(controls::GB3D_options);
+    const ControlId editor = model.id(controls::GB3D_rv);
+    for (const auto& [key, a] : keys)
+        for (const auto& [other, b] : keys)
+            if (a != b && key == other) {
+                const ControlId pa = model.get(a).container, pb = model.get(b).container;
+                EXPECT_TRUE((pa == options && pb == editor) || (pa == editor && pb == options)) << key;
             }
+    std::vector<std::string> names;
+    for (const auto& [key, id] : keys)
+        names.push_back(key);
+    for (const char* expected : {"Ctrl+Q", "Ctrl+O", "Ctrl+I", "Esc", "Return", "Ctrl+S", "Alt+1", "Alt+5"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
 TEST(KeyboardShortcuts, TheHelpInEveryLanguageAndTheReadmeNameEveryShortcut) {
@@ -255,15 +278,14 @@ TEST(KeyboardShortcuts, TheHelpInEveryLanguageAndTheReadmeNameEveryShortcut) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    // Keys named alike in every language: the letters and digits with their modifier. Alt+1 to
+    // Keys named alike in every language: a letter or a digit with Ctrl or Alt, and F1. Alt+1 to
     // Alt+5 are named as a range by their ends.
-    const std::pair<Key, const char*> letters[] = {{Key::O, "O"}, {Key::I, "I"}, {Key::Q, "Q"}, {Key::S, "S"}};
-    std::vector<std::string> names{"F1", "Alt+1", "Alt+5"};
-    for (const Shortcut& row : WindowShortcuts()) {
-        for (const auto& [key, letter] : letters) {
-            if (row.chord == KeyChord{key, modifiers::Ctrl})
-                names.push_back(std::string("Ctrl+") + letter);
-        }
+    const WindowFixture f;
+    std::vector<std::string> names{"F1"};
+    for (const auto& [key, id] : tableKeys(f.window.model)) {
+        const bool ctrlAndALetter = key.size() == 6 && key.starts_with("Ctrl+");
+        if (ctrlAndALetter || key == "Alt+1" || key == "Alt+5")
+            names.push_back(key);
     }
     ASSERT_EQ(names.size(), 7u);
     const std::string root = DAYSCAPE_SOURCE_DIR;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Types.h"
 #include "platform/linux/IniProfile.h"
 #include "support/WindowFixture.h"
@@ -142,24 +143,24 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
     for (int flag : {0, -1}) {
         SCOPED_TRACE(flag);
         ShutdownRig rig;
-        HelpAtQuit help(rig.profile, rig.host);
+        HelpAtQuit viewer(rig.profile, rig.host);
         FakeServices& f = rig;
-        MainWindow window(Services{rig.profile, f.clock, f.pictures, help, f.wallpaper, f.system, f.host, f.dialogs,
-                                   f.random, "/program/", rig.data.str()});
-        window.state = rig.state();
-        window.state.UsingWallPaper = flag;
-        window.handle(ControlEvent{"B_quit", -1, EventKind::Click});
+        MainWindow quitting(Services{rig.profile, f.clock, f.pictures, viewer, f.wallpaper, f.system, f.host, f.dialogs,
+                                     f.random, "/program/", rig.data.str()});
+        quitting.state = rig.state();
+        quitting.state.UsingWallPaper = flag;
+        quitting.handle(ControlEvent{"B_quit", -1, EventKind::Click});
 
-        EXPECT_EQ(help.quitFile, "/program/Orbe_GB.HLP");
+        EXPECT_EQ(viewer.quitFile, "/program/Orbe_GB.HLP");
         const std::vector<std::string> exported{"events", "capture " + rig.bitmap(), "hide window"};
-        EXPECT_EQ(help.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
-        for (const std::string& write : help.writesBefore)
+        EXPECT_EQ(viewer.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
+        for (const std::string& write : viewer.writesBefore)
             EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
         ASSERT_GE(rig.profile.writes.size(), 4u);
         const std::vector<std::string> last(rig.profile.writes.end() - 4, rig.profile.writes.end());
         EXPECT_EQ(last, (std::vector<std::string>{key("UsingWallPaper", flag == -1 ? "-1" : "0"),
                                                   key("Mode", "MONTHLY"), key("X", "0"), key("Y", "0")}));
-        EXPECT_EQ(rig.profile.writes.size(), help.writesBefore.size() + 4) << "the four keys come after";
+        EXPECT_EQ(rig.profile.writes.size(), viewer.writesBefore.size() + 4) << "the four keys come after";
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // iCalendar files through libical: its parser, its time zones (the file's own VTIMEZONE blocks, else
 // the system's zoneinfo by name) and its recurrence rules, so no date arithmetic of iCalendar is

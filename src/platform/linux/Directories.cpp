@@ -1,19 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/Directories.h"
+
+#include "core/Folder.h"
 
 #include <filesystem>
 #include <pwd.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace dayscape {
 
 namespace {
 
-std::string withSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
+std::string withSlash(std::string folder) { return folder.empty() ? "/" : WithSeparator(std::move(folder)); }
 
 // A relative folder is taken from the current folder once, at start: the names end up in the settings
 // file, where a relative one would mean another place from every other working folder. Only "."

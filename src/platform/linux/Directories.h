@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Dayscape keeps its files: the configuration folder (Orbe.INI, WIN.INI) and the data folder.
 

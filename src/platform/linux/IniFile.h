@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of one INI file, parsed once into an index of its sections and keys, and the edit of one
 // key that changes no other byte of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
@@ -9,8 +10,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
-#include <mutex>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,19 +17,6 @@
 namespace dayscape {
 
 namespace {
-
-// A failed write is told on standard error, each distinct failure once per run, so a read-only
-// folder does not repeat the same line at every save.
-void reportFailure(const std::string& path, const std::string& what, int error) {
-    static std::mutex guard;
-    static std::set<std::string> told;
-    std::string line = "dayscape: cannot save " + path + ": " + what;
-    if (error != 0)
-        line += std::string(": ") + std::strerror(error);
-    std::lock_guard lock(guard);
-    if (told.insert(line).second)
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -148,11 +134,23 @@ IniProfileService::Stamp IniProfileService::stampOf(const struct stat& st) {
     return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-IniProfileService::IniProfileService(std::string configDirectory) : m_dir(std::move(configDirectory)) {
+IniProfileService::IniProfileService(std::string configDirectory)
+    : IniProfileService(std::move(configDirectory), m_ownReporter) {}
+
+IniProfileService::IniProfileService(std::string configDirectory, Reporter& reporter)
+    : m_dir(std::move(configDirectory)), m_reporter(reporter) {
     if (m_dir.empty())
         m_dir = "./";
     else if (m_dir.back() != '/')
         m_dir += '/';
+}
+
+// A failed write is told to the user, each distinct failure once per run.
+void IniProfileService::reportFailure(const std::string& path, const std::string& what, int error) const {
+    std::string line = "dayscape: cannot save " + path + ": " + what;
+    if (error != 0)
+        line += std::string(": ") + std::strerror(error);
+    m_reporter.tellOnce(line);
 }
 
 std::string IniProfileService::fullName(const std::string& file) const {

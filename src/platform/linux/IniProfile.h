@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The profile service on real INI files in the configuration folder.
 //
@@ -7,7 +8,9 @@
 // so a crash never leaves a half-written file and two running instances lose neither's keys.
 
 #include "platform/Profile.h"
+#include "platform/Reporter.h"
 #include "platform/linux/IniFile.h"
+#include "platform/linux/StandardErrorReporter.h"
 
 #include <ctime>
 #include <functional>
@@ -23,7 +26,9 @@ namespace dayscape {
 class IniProfileService final : public ProfileService {
 public:
     // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
+    // A failed write is told through reporter, or on standard error without one.
     explicit IniProfileService(std::string configDirectory);
+    IniProfileService(std::string configDirectory, Reporter& reporter);
 
     std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
                             const std::string& file) const override;
@@ -69,7 +74,11 @@ private:
     bool edit(const std::string& file, const Edit& change);
     bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
 
+    void reportFailure(const std::string& path, const std::string& what, int error) const;
+
+    StandardErrorReporter m_ownReporter; // made before m_reporter may refer to it
     std::string m_dir;
+    Reporter& m_reporter;
     mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picks from a generator seeded by the system's entropy source and the clock, so that two starts in
 // the same second still differ.

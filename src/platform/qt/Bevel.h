@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3D edges of the panels and frames: a light and a shadow line, as the old 3D controls drew them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing pictures to files: Windows bitmaps of 24 bits per pixel, or any format Qt writes.
 

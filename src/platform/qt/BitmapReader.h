@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows bitmaps read without trusting their headers, and the plain ones read straight into the
 // size they are shown at, so that a huge bitmap costs a few rows of memory instead of its full size.

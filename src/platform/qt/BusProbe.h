@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a D-Bus daemon answers at all, asked without libdbus: connecting to a bus that accepts and
 // never speaks (a stopped or hung daemon) blocks libdbus for ever, and Qt D-Bus with it, up to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When to look at the clock for a new day: at every local midnight and once a minute besides. A
 // machine that slept through midnight, or a clock put forward, is noticed within the minute.

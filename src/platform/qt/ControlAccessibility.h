@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers and tooltips get of the controls: each widget's accessible name, role and
 // state, and its tooltip, as the control records say, kept in step with every change.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window layer of a control model: one real widget per control record, kept in step with every
 // change of the model, and the widgets' events reported to an event sink by control name and index.
 
 #include "platform/ControlModel.h"
 #include "platform/Events.h"
+#include "platform/qt/ControlAdapter.h"
 #include "platform/qt/PictureSource.h"
 
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,13 +37,13 @@ public:
     QWidget* widget(ControlId id) const;
     QWidget* widget(std::string_view name, int index = -1) const;
     ControlModel& model() const { return m_model; }
+
+    // Reports an event of the form (load, paint, unload, help).
+    void reportFormEvent(EventKind kind);
     // Called after each batch of widgets made for controls shown for the first time, with their
     // ids, once the widgets follow their records and the focus order is set again.
     using WidgetsMade = std::function<void(const std::vector<ControlId>&)>;
     void onWidgetsMade(WidgetsMade listener) { m_widgetsMade.push_back(std::move(listener)); }
-
-    // Reports an event of the form (load, paint, unload, help).
-    void reportFormEvent(EventKind kind);
     // Once off, no event reaches the sink any more: the program is ending.
     void setReporting(bool on) { m_reporting = on; }
 
@@ -48,29 +51,46 @@ public:
     // the object name is the control's name.
     static constexpr const char* IndexProperty = "controlIndex";
 
+    // What the adapters use to talk back.
+    const PictureSource& pictures() const { return m_pictures; }
+    // Whether the model is being written into the widgets or a user's change into the model: the
+    // widgets' own signals are then not the user's.
+    bool applying() const { return m_applying > 0; }
+    void report(ControlId id, EventKind kind);
+    // Writes a user's change back into the model without echoing it to the widget.
+    template <typename F> void writeBack(ControlId id, F&& change) {
+        Applying guard(*this);
+        const ControlId outer = m_writing;
+        m_writing = id;
+        change();
+        m_writing = outer;
+    }
+    // Marks a stretch in which the binding itself changes the widgets.
+    class Applying {
+    public:
+        explicit Applying(ControlBinding& binding) : m_depth(binding.m_applying) { ++m_depth; }
+        ~Applying() { --m_depth; }
+        Applying(const Applying&) = delete;
+        Applying& operator=(const Applying&) = delete;
+
+    private:
+        int& m_depth;
+    };
+
 private:
     bool shownInForm(ControlId id) const;
     void makeShownWidgets();
-    QWidget* create(ControlId id, QWidget* parent);
-    void connectEvents(ControlId id, QWidget* widget);
     void applyOrder();
     void sync(ControlId id, Property property);
     void syncAll(ControlId id);
-    void report(ControlId id, EventKind kind);
-    // Writes a user's change back into the model without echoing it to the widget.
-    template <typename F>
-    void writeBack(ControlId id, F&& change);
-
-    void syncForm(const Control& control, Property property);
-    void syncOption(ControlId id, const Control& control);
 
     ControlModel& m_model;
     EventSink& m_sink;
-    QWidget& m_form;
     PictureSource m_pictures;
+    std::vector<std::unique_ptr<ControlAdapter>> m_adapters;
     std::vector<QPointer<QWidget>> m_widgets;
     int m_subscription = 0;
-    int m_applying = 0; // > 0 while the model is written into the widgets or the widgets into the model
+    int m_applying = 0;       // > 0 while the model is written into the widgets or the widgets into the model
     ControlId m_writing = -1; // the control whose user change is being written into the model
     int m_making = 0;         // > 0 while makeShownWidgets runs
     std::vector<WidgetsMade> m_widgetsMade;

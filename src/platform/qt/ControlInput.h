@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard and the wheel of the controls that pass them to the logic, and the focus both ways:
 // the user's focus moves are written into the model, and a control is a tab stop exactly while its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notifications through org.freedesktop.Notifications on the session bus, which every Linux desktop
 // (and notification daemons such as dunst or mako) provides.

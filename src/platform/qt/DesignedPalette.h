@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours a window of the program keeps whatever the desktop's theme: the grey, black and white
 // of its design. Every control names its own colours in the records, but the parts the style draws

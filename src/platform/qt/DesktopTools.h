@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting the desktop's own tools safely: always a program and an argument vector (never a shell),
 // found on PATH by this program itself, with a bounded wait so a stuck tool cannot hang the quit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells when one file changes on disk, however it changes: written in place, replaced by a rename
 // (as every safe save does, this program's own included), removed, or made for the first time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3D frame: a container with an etched edge and an optional caption set into its top edge. The
 // access letter of the caption moves the focus to the first control inside the frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image control: a picture stretched to the control or at its own size, which reports clicks.
 

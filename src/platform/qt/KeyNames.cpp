@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/KeyNames.h"
 
 #include <array>
@@ -17,17 +18,6 @@ constexpr std::array<std::pair<Key, Qt::Key>, 23> Keys{{
     {Key::O, Qt::Key_O},         {Key::I, Qt::Key_I},           {Key::Q, Qt::Key_Q},
     {Key::S, Qt::Key_S},         {Key::None, Qt::Key_unknown},
 }};
-
-Qt::KeyboardModifiers qtModifiers(unsigned mods) {
-    Qt::KeyboardModifiers result;
-    if (mods & modifiers::Ctrl)
-        result |= Qt::ControlModifier;
-    if (mods & modifiers::Alt)
-        result |= Qt::AltModifier;
-    if (mods & modifiers::Shift)
-        result |= Qt::ShiftModifier;
-    return result;
-}
 
 } // namespace
 
@@ -52,15 +42,6 @@ KeyChord chordOf(const QKeyEvent& event) {
     if (mods & Qt::MetaModifier)
         return {};
     return chord;
-}
-
-QList<QKeySequence> sequencesOf(KeyChord chord) {
-    QList<QKeySequence> sequences;
-    for (const auto& [key, qtKey] : Keys) {
-        if (key == chord.key && key != Key::None)
-            sequences.append(QKeySequence(QKeyCombination(qtModifiers(chord.modifiers), qtKey)));
-    }
-    return sequences;
 }
 
 } // namespace dayscape::qt

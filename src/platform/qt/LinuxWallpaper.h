@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool
 // (gsettings, Plasma's script interface, xfconf-query, pcmanfm-qt, swaymsg, swaybg, feh, xwallpaper),

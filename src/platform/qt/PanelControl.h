@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3D panel: a painted surface with an outer bevel and a caption, which reports clicks.
 

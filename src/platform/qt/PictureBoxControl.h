@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture box: a background, an optional picture at its own size and the texts the program drew
 // on it, in drawing order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shown picture of a big file, kept in the user's cache folder: decoding a 12-megapixel photo
 // costs more than the rest of the start, reading back its 457 x 141 pixels almost nothing.

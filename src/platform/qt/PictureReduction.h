@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture averaged down to the size it is shown at, row by row, so that nothing the size of the
 // whole picture in true colour is ever held.

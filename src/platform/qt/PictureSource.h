@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures named by the control model: "asset:NAME" artwork of the program, drawn from its SVG at
 // the size it is shown, and "file:PATH" pictures kept by the picture loader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fast PNG writer for pictures of windows: opaque, flat colours and smoothed text.
 

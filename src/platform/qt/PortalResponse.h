@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The answer of a desktop portal request: the Response signal of its org.freedesktop.portal.Request
 // object, which ends the event loop that waits for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the control model's units and Qt's: twips and logical pixels, Windows colour
 // values and QColor, UTF-8 and QString.

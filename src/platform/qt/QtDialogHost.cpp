@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/QtDialogHost.h"
 
 #include "platform/qt/ControlBinding.h"
@@ -43,8 +44,9 @@ void QtDialogHost::runModal(ControlModel& dialogModel, EventSink& sink) {
         if (control.kind != ControlKind::Button)
             continue;
         const int order = control.focusOrder < 0 ? 1 << 30 : control.focusOrder;
-        if (!first || order < firstOrder) {
-            first = static_cast<QPushButton*>(binding.widget(id));
+        auto* button = qobject_cast<QPushButton*>(binding.widget(id));
+        if (button && (!first || order < firstOrder)) {
+            first = button;
             firstOrder = order;
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/QtHelpViewer.h"
 
 #include "platform/qt/DesignedPalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window: a fixed-size top-level window whose client area holds the controls of the
 // main window's model.

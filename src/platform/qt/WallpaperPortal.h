@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop portal's wallpaper service (org.freedesktop.portal.Wallpaper): the one way a sandboxed
 // program may set the wallpaper, and a route on desktops whose own tool is missing.

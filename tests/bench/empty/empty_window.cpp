@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: an empty Qt window of the calendar's size, started and
 // drawn to a picture the way `dayscape --render FILE` does it, and saved by Qt's own PNG writer or,
 // with --fast-png, by the program's.

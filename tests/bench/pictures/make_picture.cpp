@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a photo-like picture (soft colour fields with fine grain, so JPEG compresses it as it does a
 // photo) of the given size, for the picture benchmarks. A .bmp name gives a 24-bit bitmap.
 //

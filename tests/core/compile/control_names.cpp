@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled only to fail: each case declares a control name that does not match the design table,
 // which must stop the build with the reason in the compiler's message.
 #include "core/Controls.h"

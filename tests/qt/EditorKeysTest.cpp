@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtTestSupport.h"
 
 #include "platform/qt/ControlBinding.h"
-#include "platform/qt/WindowKeys.h"
+#include "platform/qt/EditorKeys.h"
 #include "support/WindowFixture.h"
-#include "ui/Keyboard.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -29,9 +29,9 @@ private:
     EventSink& m_inner;
 };
 
-class WindowKeysTest : public ::testing::Test, public WithQtApp, public WindowFixture {
+class EditorKeysTest : public ::testing::Test, public WithQtApp, public WindowFixture {
 protected:
-    WindowKeysTest() {
+    EditorKeysTest() {
         clock.date = {1996, 3, 7};
         setting("Mode", "MONTHLY");
         load();
@@ -63,10 +63,10 @@ protected:
     Forwarder sink{window};
     QWidget form;
     qt::ControlBinding binding{window.model, sink, form};
-    qt::WindowKeys keys{form, window.model, sink, WindowShortcuts()};
+    qt::EditorKeys keys{form, window.model, sink};
 };
 
-TEST_F(WindowKeysTest, EscapeCancelsAndTheNoteFieldHasTheFocus) {
+TEST_F(EditorKeysTest, EscapeCancelsAndTheNoteFieldHasTheFocus) {
     open();
     ASSERT_TRUE(editorOpen());
     EXPECT_EQ(QApplication::focusWidget(), note());
@@ -78,7 +78,7 @@ TEST_F(WindowKeysTest, EscapeCancelsAndTheNoteFieldHasTheFocus) {
     EXPECT_EQ(sink.log.log().back(), "B_esc Click");
 }
 
-TEST_F(WindowKeysTest, EnterIsALineBreakAndCtrlEnterOrCtrlSSaves) {
+TEST_F(EditorKeysTest, EnterIsALineBreakAndCtrlEnterOrCtrlSSaves) {
     struct Case {
         const char* what;
         int key;
@@ -100,7 +100,7 @@ TEST_F(WindowKeysTest, EnterIsALineBreakAndCtrlEnterOrCtrlSSaves) {
     }
 }
 
-TEST_F(WindowKeysTest, TheEditorKeysAreDeadWhileTheEditorIsClosed) {
+TEST_F(EditorKeysTest, TheEditorKeysAreDeadWhileTheEditorIsClosed) {
     sink.log.events.clear();
     form.setFocus();
     for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_S)})
@@ -112,7 +112,7 @@ TEST_F(WindowKeysTest, TheEditorKeysAreDeadWhileTheEditorIsClosed) {
     EXPECT_TRUE(profile.writes.empty());
 }
 
-TEST_F(WindowKeysTest, AltAndADigitPicksASwatch) {
+TEST_F(EditorKeysTest, AltAndADigitPicksASwatch) {
     open();
     press(Qt::Key_5, Qt::AltModifier);
     EXPECT_EQ(state().RvColorIndex, 4);
@@ -122,7 +122,7 @@ TEST_F(WindowKeysTest, AltAndADigitPicksASwatch) {
     EXPECT_EQ(window.store.ReadAppointment(1996, 3, 7), "4/Lunch");
 }
 
-TEST_F(WindowKeysTest, EscapeCancelsAndEnterConfirmsTheOptionsPanel) {
+TEST_F(EditorKeysTest, EscapeCancelsAndEnterConfirmsTheOptionsPanel) {
     click("B_opt");
     window.model("SV_year").setValue(2001);
     press(Qt::Key_Escape);
@@ -138,7 +138,7 @@ TEST_F(WindowKeysTest, EscapeCancelsAndEnterConfirmsTheOptionsPanel) {
     EXPECT_EQ(sink.log.log().back(), "B_ok_options Click");
 }
 
-TEST_F(WindowKeysTest, CtrlQQuitsOnlyWhereTheQuitButtonCouldBeClicked) {
+TEST_F(EditorKeysTest, CtrlQQuitsOnlyWhereTheQuitButtonCouldBeClicked) {
     click("B_opt");
     press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(host.ended);
