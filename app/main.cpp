@@ -224,6 +224,9 @@ int main(int argc, char** argv) {
     desktop.setCapturedPicture([&host] { return host.lastCapture(); });
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
+    // A run that only makes a picture has no one to answer a message box: it says so on standard
+    // error, and its exit status tells a script that something was not saved.
+    dialogs.setUnattended(render || wallpaper);
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
                                dataDir, ProcessEnvironment, builtInPicturesDirectory()});
@@ -250,5 +253,7 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     }
     host.unbind();
+    if (status == 0 && dialogs.told() > 0 && (render || wallpaper))
+        status = 1;
     return status;
 }

@@ -93,8 +93,12 @@ std::optional<AppointmentEntry> AppointmentStore::ReadNote(int year, int month, 
 }
 
 bool AppointmentStore::WriteAppointment(int year, int month, int day, int colourIndex, std::string_view note) {
-    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), entryValue(colourIndex, note),
-                                  m_state.settingsFile());
+    const std::string value = entryValue(colourIndex, note);
+    // A note longer than a read gives was opened cut to the read size: saved unchanged, it must keep
+    // its end, so an entry that already reads as this value is not written at all.
+    if (ReadAppointment(year, month, day) == value)
+        return true;
+    return m_profile.writePrivate(AppointmentSection, AppointmentKey(year, month, day), value, m_state.settingsFile());
 }
 
 bool AppointmentStore::WriteAppointments(const std::vector<AppointmentWrite>& writes) {

@@ -188,34 +188,42 @@ void ChooseNoteColour(ViewContext& view, int colour) {
     markSwatch(view.model, colour, true);
 }
 
-void SaveNote(ViewContext& view, AppointmentStore& store) {
+bool SaveNote(ViewContext& view, AppointmentStore& store) {
     ControlModel& model = view.model;
     MainState& s = view.state;
     // A save key pressed while the panel is closed has nothing to save.
     if (!isOpen(model))
-        return;
+        return true;
     // The field keeps within the limit as it is typed; cutting here as well keeps the repainted day
     // equal to what the next reading gives, whatever reached the field.
     const std::string note = FitNote(model.get(controls::T_rv).text);
+    const bool monthly = s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0;
+    const bool weekly = !monthly && s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0;
+    // The entry is written before anything on the screen changes: a day painted as saved must be saved.
+    if (monthly &&
+        !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell), s.RvColorIndex, note))
+        return false;
+    if (weekly &&
+        !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note))
+        return false;
     beginClosing(model);
-    if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0) {
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell), s.RvColorIndex, note);
+    if (monthly) {
         hideMarker(model);
         const Date day = editedDay(s);
         ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
         cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
         DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
         s.SelectedCell = -1;
-    } else if (s.ViewMode == MODE_WEEKLY && s.SelectedWeekCol >= 0) {
+    } else if (weekly) {
         const Date day = editedDay(s);
         ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
         row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
-        store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note);
         s.SelectedWeekCol = -1;
     }
     finishClosing(model);
     giveBackKeyboard(view);
+    return true;
 }
 
 void CancelNote(ViewContext& view) {

@@ -28,8 +28,10 @@ void OpenEditorFromCell(ViewContext& view, int cell);
 void OpenEditorFromWeekRow(ViewContext& view, int row);
 // Click on swatch PC3D_color(colour): the note's colour, written only on save.
 void ChooseNoteColour(ViewContext& view, int colour);
-// B_ok: writes the entry, repaints the edited cell or row and closes.
-void SaveNote(ViewContext& view, AppointmentStore& store);
+// B_ok: writes the entry, repaints the edited cell or row and closes. When the write fails nothing
+// changes: the editor stays open with the text as typed and the day keeps its old look, and the
+// result is false, so that the caller tells the user.
+bool SaveNote(ViewContext& view, AppointmentStore& store);
 // B_esc: closes without writing.
 void CancelNote(ViewContext& view);
 // The note field's text changed: cuts it to what the store gives back whole, so the text shown is

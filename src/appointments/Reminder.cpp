@@ -15,11 +15,7 @@ struct Labels {
 };
 
 Labels labelsFor(int languageCode) {
-    switch (languageCode) {
-    case LANG_FRENCH: return {"Aujourd'hui", "Demain"};
-    case LANG_SPANISH: return {"Hoy", "Mañana"};
-    default: return {"Today", "Tomorrow"};
-    }
+    return InLanguage<Labels>(languageCode, {"Aujourd'hui", "Demain"}, {"Hoy", "Mañana"}, {"Today", "Tomorrow"});
 }
 
 std::optional<std::string> textOf(const AppointmentStore& store, Date day) {

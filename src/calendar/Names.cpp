@@ -41,11 +41,7 @@ constexpr std::array<Names, 12> monthNames{{
 }};
 
 std::string_view inLanguage(const Names& names, int languageCode) {
-    if (languageCode == LANG_FRENCH)
-        return names.french;
-    if (languageCode == LANG_SPANISH)
-        return names.spanish;
-    return names.english;
+    return InLanguage(languageCode, names.french, names.spanish, names.english);
 }
 
 template <std::size_t N>

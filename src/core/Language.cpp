@@ -124,16 +124,12 @@ int LanguageCodeFromLocale(const Environment& environment) {
 }
 
 std::string HelpFileName(int languageCode) {
-    const char* letters = languageCode == LANG_FRENCH ? "FR" : languageCode == LANG_SPANISH ? "SP" : "GB";
+    const char* letters = InLanguage(languageCode, "FR", "SP", "GB");
     return std::string(ShortName) + "_" + letters + ".HLP";
 }
 
 std::span<const CaptionChange> LanguageCaptions(int languageCode) {
-    if (languageCode == LANG_FRENCH)
-        return French;
-    if (languageCode == LANG_SPANISH)
-        return Spanish;
-    return {};
+    return InLanguage<std::span<const CaptionChange>>(languageCode, French, Spanish, {});
 }
 
 } // namespace dayscape

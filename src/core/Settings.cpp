@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace dayscape {
 
@@ -47,6 +48,14 @@ std::string ReadSetting(const ProfileService& p, const std::string& file, Settin
 
 bool WriteSetting(ProfileService& p, const std::string& file, Setting s, std::string_view value) {
     return p.writePrivate(SettingsSection, InfoOf(s).key, value, file);
+}
+
+bool WriteSettings(ProfileService& p, const std::string& file, std::span<const SettingValue> values) {
+    std::vector<ProfileEntry> entries;
+    entries.reserve(values.size());
+    for (const SettingValue& v : values)
+        entries.push_back({SettingsSection, InfoOf(v.setting).key, v.value});
+    return p.writePrivateAll(entries, file);
 }
 
 int NumberAtStart(std::string_view text) {

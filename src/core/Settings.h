@@ -5,6 +5,7 @@
 
 #include "platform/Profile.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ const SettingInfo& InfoOf(Setting s);
 // The setting's text from the settings section of file, its default when the key is absent.
 std::string ReadSetting(const ProfileService& p, const std::string& file, Setting s);
 bool WriteSetting(ProfileService& p, const std::string& file, Setting s, std::string_view value);
+// Several settings in one write of the file: all of them are written, or none.
+struct SettingValue {
+    Setting setting;
+    std::string_view value;
+};
+bool WriteSettings(ProfileService& p, const std::string& file, std::span<const SettingValue> values);
 
 // The number the text starts with (blanks, a sign, digits, a decimal part rounded half to even),
 // 0 when it starts with none; held within the range of int.

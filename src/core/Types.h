@@ -20,6 +20,13 @@ inline constexpr int LANG_FRENCH = 33;
 inline constexpr int LANG_SPANISH = 34;
 inline constexpr int LANG_ENGLISH = 1;
 
+// What belongs to the language of the run: the French or the Spanish one for those codes, else the
+// English one.
+template <typename T>
+constexpr T InLanguage(int languageCode, T french, T spanish, T english) {
+    return languageCode == LANG_FRENCH ? french : languageCode == LANG_SPANISH ? spanish : english;
+}
+
 inline constexpr std::string_view ProductTitle = "Dayscape";
 // The reverse-DNS id that names the desktop entry, the AppStream metainfo and the icon.
 inline constexpr std::string_view ApplicationId = "io.github.dayscape.Dayscape";

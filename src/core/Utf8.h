@@ -3,6 +3,7 @@
 // Character-wise helpers for UTF-8 text: lengths and cuts count characters, never bytes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::size_t length(std::string_view text);
 std::string left(std::string_view text, std::size_t count);
 // Windows-1252 bytes turned into UTF-8.
 std::string fromWindows1252(std::string_view bytes);
+// Valid UTF-8 text as Windows-1252 bytes, the exact reverse of fromWindows1252; nothing when a
+// character has no place in Windows-1252.
+std::optional<std::string> toWindows1252(std::string_view text);
 
 } // namespace dayscape::utf8

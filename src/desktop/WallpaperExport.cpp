@@ -35,7 +35,7 @@ std::string WallpaperBitmapPath(const std::string& dataDir) {
     return WithSeparator(dataDir) + std::string(ShortName) + ".BMP";
 }
 
-void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
+bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir) {
     model(controls::I_cal).setVisible(false);
     model(controls::I_logo).setVisible(true);
@@ -58,19 +58,21 @@ void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
     const bool captured = window.captureClientArea(bitmapPath, ratio);
 
     // Centred, not tiled; the blank before the digit is what the desktop settings have always held.
-    profile.writeSystem("Desktop", "TileWallPaper", " 0");
+    const bool written = profile.writeSystem("Desktop", "TileWallPaper", " 0");
 
     if (!captured) {
         // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
         std::fprintf(stderr, "dayscape: could not save the wallpaper picture %s; the desktop is unchanged\n",
                      bitmapPath.c_str());
-        return;
+        return written;
     }
     // The full name, as the desktop settings have always recorded it.
-    profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
+    const bool named =
+        profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
     // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
     window.hideWindow();
     wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
+    return written && named;
 }
 
 } // namespace dayscape

@@ -21,7 +21,8 @@ std::string WallpaperBitmapPath(const std::string& dataDir);
 // bitmap, turns tiling off in WIN.INI, records the bitmap there and sets it as wallpaper, through the
 // user's WallpaperCommand when the settings name one. Creates dataDir when it does
 // not exist. A failed capture is reported on standard error and leaves the desktop as it was.
-void ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
+// Returns false when the desktop setting of WIN.INI could not be written.
+bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
                      DesktopWallpaper& wallpaper, const std::string& dataDir);
 
 } // namespace dayscape

@@ -5,6 +5,9 @@
 #include "platform/ControlModel.h"
 #include "platform/Events.h"
 
+#include <cstdio>
+#include <string>
+
 namespace dayscape {
 
 class DialogHost {
@@ -15,6 +18,11 @@ public:
     virtual void runModal(ControlModel& dialog, EventSink& sink) = 0;
     // Closes the dialog that runModal shows.
     virtual void close() = 0;
+    // Tells the user of something that went wrong, in a message box that waits for an answer, or
+    // where there is no one to answer (a run that only makes a picture) on standard error.
+    virtual void tell(const std::string& title, const std::string& text) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    }
 };
 
 } // namespace dayscape

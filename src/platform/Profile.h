@@ -2,6 +2,7 @@
 #pragma once
 // The Windows profile operations, on INI files in Dayscape's configuration folder.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,28 @@ namespace dayscape {
 // profile that the desktop settings and the country live in.
 inline constexpr std::string_view SettingsFileName = "Orbe.INI";
 inline constexpr std::string_view SystemProfileName = "WIN.INI";
+
+// One key of a write of several keys at once.
+struct ProfileEntry {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+
+// Why the last failed write failed.
+struct WriteFailure {
+    enum class Kind {
+        None,
+        System,      // the system refused: systemReason says why in its own words
+        ReadOnly,    // the user made the file read-only
+        OtherWriter, // another program kept the file open for writing, or kept changing it
+        Locked,      // another running Dayscape held the file for too long
+        TooLarge,    // the file is larger than Dayscape agrees to rewrite
+        BadName,     // a section or key name that the file format cannot hold
+    };
+    Kind kind = Kind::None;
+    std::string systemReason;
+};
 
 class ProfileService {
 public:
@@ -28,6 +51,18 @@ public:
     // existing value. Returns false when the write failed; the old file is then left whole.
     virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                               const std::string& file) = 0;
+
+    // Sets every entry in file in one change of the file: either all of them are written or none.
+    // This default writes them one by one, for services that have no such change.
+    virtual bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) {
+        bool ok = true;
+        for (const ProfileEntry& e : entries)
+            ok = writePrivate(e.section, e.key, e.value, file) && ok;
+        return ok;
+    }
+
+    // Why the last write that returned false failed.
+    virtual WriteFailure lastWriteFailure() const { return {}; }
 
     // Many keys of one section written as one change: all of them or, when it fails, none. This
     // default writes them one by one; a service on real files does better.

@@ -29,13 +29,7 @@ constexpr AboutWords English{"About ",         " Mathematic Coprocessor ",
                              "Free Memory = ", "Desktop calendar, a note for every day",
                              "© Pavonet"};
 
-const AboutWords& wordsFor(int languageCode) {
-    if (languageCode == LANG_FRENCH)
-        return French;
-    if (languageCode == LANG_SPANISH)
-        return Spanish;
-    return English;
-}
+const AboutWords& wordsFor(int languageCode) { return *InLanguage(languageCode, &French, &Spanish, &English); }
 
 } // namespace
 

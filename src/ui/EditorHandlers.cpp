@@ -2,6 +2,7 @@
 #include "appointments/Editor.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedMessage.h"
 
 namespace dayscape {
 
@@ -22,7 +23,8 @@ void PC3D_color_Click(MainWindow& window, int index) {
 
 void B_ok_Click(MainWindow& window) {
     ViewContext view = window.view();
-    SaveNote(view, window.store);
+    if (!SaveNote(view, window.store))
+        TellUnsaved(window, Unsaved::Note, window.state.settingsFile());
 }
 
 void B_esc_Click(MainWindow& window) {

@@ -3,26 +3,32 @@
 #include "desktop/WallpaperExport.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedMessage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace dayscape {
 
 namespace {
 
-void exportWallpaper(MainWindow& window) {
+bool exportWallpaper(MainWindow& window) {
     Services& s = window.services;
-    ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
+    return ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
 }
 
-// A wallpaper made later without a display is then drawn for the screen this window was on.
-void rememberScale(MainWindow& window) {
+// The scale of the screen this window was on, when it differs from the one kept: a wallpaper made
+// later without a display is then drawn for that screen.
+std::optional<std::string> changedScale(MainWindow& window) {
     const double ratio = window.services.window.pixelRatio();
     if (ratio <= 0)
-        return;
-    const std::string file = window.state.settingsFile();
-    ProfileService& profile = window.services.profile;
+        return std::nullopt;
     const std::string text = ScaleText(ratio);
-    if (ScaleText(ScaleFromSetting(ReadSetting(profile, file, Setting::WallpaperScale))) != text)
-        WriteSetting(profile, file, Setting::WallpaperScale, text);
+    const std::string kept = ReadSetting(window.services.profile, window.state.settingsFile(), Setting::WallpaperScale);
+    if (ScaleText(ScaleFromSetting(kept)) == text)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -30,18 +36,26 @@ void rememberScale(MainWindow& window) {
 void B_quit_Click(MainWindow& window) {
     // Taken while the window is on the screen: the export hides it.
     const TwipsRect frame = window.services.window.frame();
-    if (window.state.UsingWallPaper == -1)
-        exportWallpaper(window);
+    if (window.state.UsingWallPaper == -1 && !exportWallpaper(window))
+        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
     window.services.help.quit(window.helpFile());
 
-    // Each key by its own write, so a failure of one leaves the others written.
+    // The quit's keys in one write: the next start finds all of them or, when it failed, the old ones.
     const std::string file = window.state.settingsFile();
-    ProfileService& profile = window.services.profile;
-    WriteSetting(profile, file, Setting::UsingWallPaper, NumberText(window.state.UsingWallPaper == -1 ? -1 : 0));
-    WriteSetting(profile, file, Setting::Mode, window.state.ViewMode);
-    WriteSetting(profile, file, Setting::X, NumberText(frame.left));
-    WriteSetting(profile, file, Setting::Y, NumberText(frame.top));
-    rememberScale(window);
+    const std::string wallpaper = NumberText(window.state.UsingWallPaper == -1 ? -1 : 0);
+    const std::string x = NumberText(frame.left);
+    const std::string y = NumberText(frame.top);
+    std::vector<SettingValue> quitSettings{
+        {Setting::UsingWallPaper, wallpaper},
+        {Setting::Mode, window.state.ViewMode},
+        {Setting::X, x},
+        {Setting::Y, y},
+    };
+    const std::optional<std::string> scale = changedScale(window);
+    if (scale)
+        quitSettings.push_back({Setting::WallpaperScale, *scale});
+    if (!WriteSettings(window.services.profile, file, quitSettings))
+        TellUnsaved(window, Unsaved::Settings, file);
 
     window.services.window.endProgram();
 }
@@ -49,6 +63,9 @@ void B_quit_Click(MainWindow& window) {
 // Any other way of closing keeps this run's changes out of the settings.
 void Form_Unload(MainWindow& window) { window.services.help.quit(window.helpFile()); }
 
-void RefreshWallpaper(MainWindow& window) { exportWallpaper(window); }
+void RefreshWallpaper(MainWindow& window) {
+    if (!exportWallpaper(window))
+        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
+}
 
 } // namespace dayscape

@@ -9,6 +9,7 @@
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
+#include "ui/UnsavedMessage.h"
 #include "ui/WindowPlacement.h"
 
 namespace dayscape {
@@ -25,7 +26,8 @@ void takePictureDirectory(MainWindow& window) {
     std::string dir = ReadSetting(window.services.profile, state.settingsFile(), Setting::ImageDir);
     if (dir.empty()) {
         state.ImageDir = state.SettingsDir;
-        WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir);
+        if (!WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir))
+            TellUnsaved(window, Unsaved::Startup, state.settingsFile());
     } else {
         state.ImageDir = WithSeparator(dir);
     }

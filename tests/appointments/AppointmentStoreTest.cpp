@@ -23,8 +23,10 @@ TEST(AppointmentKey, YearThenTwoDigitMonthAndDay) {
         int year, month, day;
         const char* key;
     };
-    for (const Case& c : std::vector<Case>{{1996, 3, 7, "19960307"}, {1900, 1, 1, "19000101"},
-                                          {9999, 12, 31, "99991231"}, {2000, 10, 10, "20001010"}})
+    for (const Case& c : std::vector<Case>{{1996, 3, 7, "19960307"},
+                                           {1900, 1, 1, "19000101"},
+                                           {9999, 12, 31, "99991231"},
+                                           {2000, 10, 10, "20001010"}})
         EXPECT_EQ(AppointmentStore::AppointmentKey(c.year, c.month, c.day), c.key);
 }
 
@@ -38,13 +40,13 @@ TEST(ParseAppointment, ColourFromFirstCharacterNoteFromThird) {
         {"2/Dentist 10:00", 2, "Dentist 10:00"},
         {"3", 3, ""},
         {"x/abc", 0, "abc"},
-        {"7/late", 7, "late"},  // the views show 7 in light grey; the index itself is kept
+        {"7/late", 7, "late"}, // the views show 7 in light grey; the index itself is kept
         {"4-any separator", 4, "any separator"},
         {"2/", 2, ""},
         {"", 0, ""},
-        {"1/C:\\new", 1, "C:\\new"},           // the slash separator never unescapes
-        {"1\\a\\nb\\\\c", 1, "a\nb\\c"},       // the backslash separator marks an escaped note
-        {"1\\cut\\", 1, "cut"},                // an escape cut by the read size is dropped
+        {"1/C:\\new", 1, "C:\\new"},     // the slash separator never unescapes
+        {"1\\a\\nb\\\\c", 1, "a\nb\\c"}, // the backslash separator marks an escaped note
+        {"1\\cut\\", 1, "cut"},          // an escape cut by the read size is dropped
     };
     for (const Case& c : cases) {
         const AppointmentEntry parsed = ParseAppointment(c.entry);
@@ -87,6 +89,14 @@ TEST_F(StoreOnMemory, LongNoteIsWrittenWholeAndReadsBackCut) {
     const std::string entry = store.ReadAppointment(1996, 3, 7);
     EXPECT_EQ(entry.size(), 254u);
     EXPECT_EQ(ParseAppointment(entry).note, note.substr(0, 252));
+
+    // Opened cut and saved unchanged, it keeps its end: nothing is written at all.
+    profile.writes.clear();
+    ASSERT_TRUE(store.WriteAppointment(1996, 3, 7, 1, ParseAppointment(entry).note));
+    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_EQ(stored("19960307"), "1/" + note);
+    ASSERT_TRUE(store.WriteAppointment(1996, 3, 7, 1, note.substr(0, 200)));
+    EXPECT_EQ(stored("19960307"), "1/" + note.substr(0, 200)) << "a shortened note is written";
 }
 
 TEST_F(StoreOnMemory, MissingKeyOrEmptyValueReadsAsNoEntry) {

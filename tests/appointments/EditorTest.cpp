@@ -354,6 +354,63 @@ TEST_F(Editor, TheNoteFieldKeepsWhatReadsBackWhole) {
     }
 }
 
+TEST_F(Editor, AFailedSaveKeepsTheEditorOpenAndTheDayAsItWas) {
+    store("19950314", "1/Old");
+    start("WEEKLY", {1995, 3, 15});
+    click("PC3D_hRV", 1);
+    click("PC3D_color", 2);
+    type("Dentist");
+    profile.failWrites = true;
+    click("B_ok");
+
+    EXPECT_TRUE(control("GB3D_rv").visible);
+    EXPECT_EQ(control("T_rv").text, "Dentist");
+    EXPECT_EQ(state().RvColorIndex, 2);
+    EXPECT_EQ(control("PC3D_hRV", 1).caption, "Old");
+    EXPECT_EQ(control("PC3D_hRV", 1).back, colours::Yellow);
+    EXPECT_FALSE(control("GB3D_bar").enabled);
+    ASSERT_EQ(dialogs.told.size(), 1u);
+    EXPECT_EQ(dialogs.told[0], "Dayscape: The note was not saved.\n\n/config/Orbe.INI: No space left on device");
+
+    // Once the disk has room again the same save goes through.
+    profile.failWrites = false;
+    click("B_ok");
+    EXPECT_EQ(stored("19950314"), "2/Dentist");
+    EXPECT_EQ(control("PC3D_hRV", 1).caption, "Dentist");
+    expectClosed();
+    EXPECT_EQ(dialogs.told.size(), 1u);
+}
+
+TEST(EditorOnIniFile, AReadOnlySettingsFileIsToldInTheUsersLanguage) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", "[Pavonet Dayscape]\nMode=MONTHLY\nCountry=FR\nImageDir=/p/\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    IniProfileService profile(dir.str());
+    FakeServices fakes;
+    fakes.clock.date = {1996, 3, 7};
+    MainWindow window{fakes.with(profile)};
+    window.handle({"FM_cal", -1, EventKind::Load});
+    const int cell = window.state.FirstDayCol + 6;
+    const Colour before = window.model.get("PC3D_number", cell).back;
+    window.handle({"PC3D_number", cell, EventKind::Click});
+    window.model("T_rv").setText("Réunion");
+    window.handle({"T_rv", -1, EventKind::Change});
+    testing::internal::CaptureStderr();
+    window.handle({"B_ok", -1, EventKind::Click});
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(fakes.dialogs.told.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.told[0],
+              "Dayscape: La note n'a pas été enregistrée.\n\n" + file + ": le fichier est en lecture seule");
+    EXPECT_TRUE(window.model.get("GB3D_rv").visible);
+    EXPECT_EQ(window.model.get("PC3D_number", cell).back, before);
+
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    window.handle({"B_ok", -1, EventKind::Click});
+    EXPECT_FALSE(window.model.get("GB3D_rv").visible);
+    EXPECT_NE(dir.read("Orbe.INI").find("19960307=0/Réunion"), std::string::npos);
+}
+
 TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
     TempDir dir;
     const std::string note = "Line one\nLine two\n\tC:\\path\\new = [x]; \"q\"";
@@ -414,24 +471,27 @@ TEST(EditorSteps, OpeningSaveAndCancelRunInTheirOrder) {
         const char* closer;
         Steps closed; // between the panel going and the rest coming back
     };
+    // A save writes before anything on the screen changes, so a day is never painted as saved unsaved.
     const std::vector<Case> cases{
-        {"MONTHLY", "B_ok", join({{"write"}, markerGone, {"PC3D_number(10) visible", "PC3D_number(10) back"}})},
+        {"MONTHLY", "B_ok", join({markerGone, {"PC3D_number(10) visible", "PC3D_number(10) back"}})},
         {"MONTHLY", "B_esc", join({markerGone, {"PC3D_number(10) visible"}})},
-        {"WEEKLY", "B_ok", {"PC3D_hRV(1) back", "PC3D_hRV(1) caption", "write"}},
+        {"WEEKLY", "B_ok", {"PC3D_hRV(1) back", "PC3D_hRV(1) caption"}},
         {"WEEKLY", "B_esc", markerGone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.closer);
         const bool monthly = std::string_view(c.mode) == "MONTHLY";
         EditorWindow w;
-        w.store("19960307", "3/Lunch");
-        w.store("19950314", "3/Old");
+        // Another separator than "/", so that the save has something to write back.
+        w.store("19960307", "3-Lunch");
+        w.store("19950314", "3-Old");
         w.start(c.mode, monthly ? Date{1996, 3, 7} : Date{1995, 3, 15});
         StepLog log(w);
         w.click(monthly ? "PC3D_number" : "PC3D_hRV", monthly ? 10 : 1);
         EXPECT_EQ(log.take(), monthly ? join({marker, opening}) : opening);
         w.click(c.closer);
+        const Steps written = std::string_view(c.closer) == "B_ok" ? Steps{"write"} : Steps{};
         const std::string edited = monthly ? "PC3D_number(10) focus" : "PC3D_hRV(1) focus";
-        EXPECT_EQ(log.take(), join({panelGone, c.closed, restBack, {edited}}));
+        EXPECT_EQ(log.take(), join({written, panelGone, c.closed, restBack, {edited}}));
     }
 }

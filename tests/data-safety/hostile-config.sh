@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program started on settings it cannot save: a read-only configuration folder, and an
 # Orbe.INI that is a symbolic link into a read-only folder. Either way it must start, draw its
-# window, exit 0, say once on standard error that it cannot save, and leave the settings file as it
-# was. Usage: hostile-config.sh path/to/dayscape
+# window, say on standard error that it cannot save (the service's reason once, and the message the
+# user would see), exit 1 so that a script notices, and leave the settings file as it was.
+# Usage: hostile-config.sh path/to/dayscape
 set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
@@ -31,9 +32,11 @@ start() { # name config-folder file-that-must-not-change
     --render "$work/$name-out/window.png" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   local told
   told="$(grep -c '^dayscape: ' "$work/$name.err" || true)"
-  if [ "$status" -ne 0 ] || [ "$told" -ne 1 ] || [ "$(wc -l <"$work/$name.err")" -ne 1 ] || ! cmp -s "$kept" "$work/expected.ini" ||
+  if [ "$status" -ne 1 ] || [ "$told" -ne 2 ] || [ "$(wc -l <"$work/$name.err")" -ne 2 ] ||
+     ! grep -q '^dayscape: Dayscape cannot save into its settings file.*Orbe.INI: Permission denied$' "$work/$name.err" ||
+     ! cmp -s "$kept" "$work/expected.ini" ||
      [ ! -s "$work/$name-out/window.png" ]; then
-    echo "FAIL $name: exit $status, $told 'dayscape:' lines of $(wc -l <"$work/$name.err") on standard error (want the one), settings file" \
+    echo "FAIL $name: exit $status, $told 'dayscape:' lines of $(wc -l <"$work/$name.err") on standard error (want the reason and the message), settings file" \
          "$(cmp -s "$kept" "$work/expected.ini" && echo intact || echo CHANGED), picture" \
          "$([ -s "$work/$name-out/window.png" ] && echo made || echo missing)"
     sed 's/^/  stderr: /' "$work/$name.err"

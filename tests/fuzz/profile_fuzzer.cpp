@@ -142,8 +142,8 @@ void checkLinesKept(std::string_view before, std::string_view after, bool keyExi
         for (;;) {
             if (j == now.size())
                 lost("a line is missing after the write", old[i].content);
-            const bool same = now[j].content == old[i].content &&
-                              (now[j].end == old[i].end || (last && old[i].end.empty()));
+            const bool same =
+                now[j].content == old[i].content && (now[j].end == old[i].end || (last && old[i].end.empty()));
             if (same)
                 break;
             if (++added > 2)
@@ -200,7 +200,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lost("a new key was not written", key);
         return 0;
     }
-    checkLinesKept(bytes, *written, previous.has_value());
+    // A value this Windows-1252 file cannot hold turns the file into UTF-8: its lines are then kept
+    // as that conversion gives them.
+    const std::string base = file.needsUtf8For(value) ? file.inUtf8() : bytes;
+    if (linesOf(base).size() != lines.size())
+        lost("turning the file into UTF-8 changed its lines", base);
+    checkLinesKept(base, *written, previous.has_value());
+
+    // Several changes at once read as the same changes made in turn. (The bytes may differ in the
+    // encoding of a value: a first change can leave a Windows-1252 file with no other non-ASCII
+    // byte, which a batch still writes in Windows-1252.)
+    const std::string otherKey = keys.empty() ? std::string("19960308") : keys[(h >> 24) % keys.size()];
+    if (writableName(otherKey, false)) {
+        const std::string otherValue = bytes.substr(size ? (h >> 8) % size : 0, (h >> 48) % 16);
+        const IniFile::Change both[] = {{section, key, value}, {"Rendez Vous", otherKey, otherValue}};
+        const auto together = file.withValues(both);
+        std::string inTurn = file.withValue(section, key, value).value_or(bytes);
+        inTurn = IniFile(inTurn).withValue("Rendez Vous", otherKey, otherValue).value_or(inTurn);
+        const IniFile a(together.value_or(bytes)), b(inTurn);
+        for (const std::string& s : sections)
+            for (const std::string& k : keys)
+                if (a.value(s, k) != b.value(s, k))
+                    lost("a batch of changes reads otherwise than the same changes in turn", k);
+        for (const IniFile::Change& c : both)
+            if (a.value(c.section, c.key) != b.value(c.section, c.key))
+                lost("a batch of changes reads otherwise than the same changes in turn", c.key);
+    }
 
     // Every other key reads as before; the written one reads as written, when the value is one that
     // reads back verbatim (no blanks or quotes at its ends, which the format takes away, valid UTF-8).

@@ -155,13 +155,13 @@ TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {
         {"new section at the end, after a line end", "[S]\rk=1", "T", "j", "2", "[S]\rk=1\r[T]\rj=2\r"},
         {"new key on a last line without line end", "[S]\nk=1", "S", "j", "2", "[S]\nk=1\nj=2"},
         {"new key into a section without keys", "[S]\n; none\n[T]\n", "S", "j", "2", "[S]\nj=2\n; none\n[T]\n"},
-        {"spacing and quotes around the value kept", "[S]\n k = \"old\" \n", "S", "k", "new",
-         "[S]\n k = \"new\" \n"},
+        {"the whole old value gives way, blanks and quotes too; the key and what stands before = stay",
+         "[S]\n k = \"old\" \n", "S", "k", "new", "[S]\n k =new\n"},
+        {"a value written again and again keeps one blank", "[D]\nT=   0\n", "D", "T", " 1", "[D]\nT= 1\n"},
         {"empty value filled in", "[S]\nk=\nj=1\n", "S", "k", "v", "[S]\nk=v\nj=1\n"},
         {"first of duplicate sections and keys", "[S]\nk=1\nk=2\n[S]\nk=3\n", "s", "k", "9",
          "[S]\nk=9\nk=2\n[S]\nk=3\n"},
-        {"a line break in a value cannot start a new line", "[S]\nk=1\n", "S", "k", "a\n[S]\rb",
-         "[S]\nk=a [S] b\n"},
+        {"a line break in a value cannot start a new line", "[S]\nk=1\n", "S", "k", "a\n[S]\rb", "[S]\nk=a [S] b\n"},
         {"value stored as UTF-8", "[S]\nk=1\n", "S", "k", "No\xC3\xABl", "[S]\nk=No\xC3\xABl\n"},
         {"byte order mark kept in front", "\xEF\xBB\xBF", "S", "k", "1", "\xEF\xBB\xBF[S]\nk=1\n"},
     };
@@ -301,7 +301,8 @@ TEST(IniProfileWrite, TwoInstancesSavingAtOnceLoseNothing) {
             bool ok = true;
             for (int i = 0; i < Writes; ++i)
                 ok = instance.writePrivate("Rendez Vous", std::to_string(who) + "_" + std::to_string(i), "1/x",
-                                           "Orbe.INI") && ok;
+                                           "Orbe.INI") &&
+                     ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(child);

@@ -67,6 +67,8 @@ public:
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> files; // lower-cased names
     std::vector<std::string> writes; // "file|section|key=value", in order
     bool failWrites = false;
+    WriteFailure lastWriteFailure() const override { return failWrites ? failure : WriteFailure{}; }
+    WriteFailure failure{WriteFailure::Kind::System, "No space left on device"};
 };
 
 class FakeHelpViewer final : public HelpViewer {
@@ -146,9 +148,11 @@ public:
             whileOpen();
     }
     void close() override { ++closed; }
+    void tell(const std::string& title, const std::string& text) override { told.push_back(title + ": " + text); }
     int shown = 0;
     int closed = 0;
     std::string lastTitle;
+    std::vector<std::string> told;
     std::function<void()> whileOpen; // what happens while the box is open
 };
 

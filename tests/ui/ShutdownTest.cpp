@@ -69,8 +69,7 @@ TEST_F(Shutdown, QuitWithTheOptionOffWritesTheFourKeysAndEnds) {
         std::vector<std::string> writes;
     };
     const std::vector<Case> cases = {
-        {"WEEKLY", 1935, -120,
-         {key("UsingWallPaper", "0"), key("Mode", "WEEKLY"), key("X", "1935"), key("Y", "-120")}},
+        {"WEEKLY", 1935, -120, {key("UsingWallPaper", "0"), key("Mode", "WEEKLY"), key("X", "1935"), key("Y", "-120")}},
         {"YEARLY", 0, 0, {key("UsingWallPaper", "0"), key("Mode", "YEARLY"), key("X", "0"), key("Y", "0")}},
     };
     for (const Case& c : cases) {
@@ -88,6 +87,15 @@ TEST_F(Shutdown, QuitWithTheOptionOffWritesTheFourKeysAndEnds) {
         EXPECT_TRUE(fresh.wallpaper.paths.empty());
         EXPECT_FALSE(fresh.profile.has("WIN.INI", "Desktop", "TileWallPaper"));
     }
+}
+
+TEST_F(Shutdown, AQuitWhoseSettingsCannotBeWrittenSaysSoThenEnds) {
+    profile.failWrites = true;
+    state().LanguageCode = LANG_SPANISH;
+    click("B_quit");
+    EXPECT_EQ(dialogs.told, std::vector<std::string>{"Dayscape: La configuración no se ha guardado.\n\n"
+                                                     "/config/Orbe.INI: No space left on device"});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"end"});
 }
 
 TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
@@ -181,8 +189,7 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
     const std::string windowsFile = "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=2\r\nMode=weekly\r\n"
                                     "ImageDir=$pics\r\nX=0\r\nY=300\r\n";
     const Case cases[] = {
-        {"first start, weekly chosen, window moved to the left edge",
-         std::nullopt, "WEEKLY", 0, 450, true,
+        {"first start, weekly chosen, window moved to the left edge", std::nullopt, "WEEKLY", 0, 450, true,
          "[Pavonet Dayscape]\nImageDir=$\nUsingWallPaper=0\nMode=WEEKLY\nX=0\nY=450\n", "WEEKLY", 0, -1, 450},
         {"a flag of 2 is on and saved as -1; a centred window saves where it stands, and the next start "
          "brings its title bar down onto the screen",
@@ -211,8 +218,8 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
                 run.window.state.ViewMode = c.modeChosen;
             run.fakes.host.frameArea.left = c.left;
             run.fakes.host.frameArea.top = c.top;
-            run.window.handle(ControlEvent{c.quit ? "B_quit" : "FM_cal", -1,
-                                           c.quit ? EventKind::Click : EventKind::Unload});
+            run.window.handle(
+                ControlEvent{c.quit ? "B_quit" : "FM_cal", -1, c.quit ? EventKind::Click : EventKind::Unload});
         }
         EXPECT_EQ(config.read("Orbe.INI"), inFolder(c.after));
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The bytes of one INI file, parsed once into an index of its sections and keys, and the edit of one
-// key that changes no other byte of the file.
+// The bytes of one INI file, parsed once into an index of its sections and keys, and the edits of
+// keys that change no other byte of the file.
+
+#include "platform/Profile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,58 +18,95 @@ namespace dayscape {
 
 class IniFile {
 public:
+    // A file's one encoding: UTF-8 when all its non-ASCII bytes are valid UTF-8, else Windows-1252.
+    enum class Encoding { Utf8, Windows1252 };
+
+    // One key to set, for a write of several keys at once.
+    using Change = ProfileEntry;
+
+    // Offsets are 32 bits wide, which keeps the index small; a larger file is kept but not parsed.
+    static constexpr std::size_t MaxParsedSize = 0xFFFF'FFFFu;
+
     // Parses the bytes in one pass. Any bytes are accepted: lines that are neither a section header,
     // a comment nor "key=value" are kept but mean nothing.
     explicit IniFile(std::string bytes = {});
+    // The bytes only, for index() to parse later (on another thread, say, while they are written).
+    struct Unindexed {};
+    IniFile(std::string bytes, Unindexed) : m_bytes(std::move(bytes)) {}
+    void index();
 
-    // The value of key in the first section of that name, quotes removed and turned into UTF-8 (text
-    // that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
+    // The value of key in the first section of that name, quotes removed and turned into UTF-8 (a
+    // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
     // The names of the keys of the first section of that name, in file order, the first of each name.
     std::vector<std::string> keyNames(std::string_view section) const;
 
-    // The bytes of the file with key set to value (the key, and the section, added when absent).
-    // Nothing when the file already holds that value, so the caller need not write at all.
+    // The bytes of the file with key set to value (the key, and the section, added when absent): the
+    // whole old value, blanks and quotes included, gives way to the new one. Nothing when the key
+    // already reads as that value, so the caller need not write at all.
     std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
-    // The same for many keys of one section in one pass, new keys added in the order given; a key
-    // given twice takes its last value.
+    // The same for several keys in one new version of the file; a later change of the same key wins.
+    std::optional<std::string> withValues(std::span<const Change> changes) const;
+    // The same for many keys of one section.
     std::optional<std::string> withValues(std::string_view section,
                                           const std::vector<std::pair<std::string, std::string>>& values) const;
 
     const std::string& bytes() const { return m_bytes; }
+    Encoding encoding() const { return m_encoding; }
+    // Whether writing value makes the file change its encoding to UTF-8: it is in Windows-1252 and
+    // the value holds a character that Windows-1252 has no byte for, or one whose bytes would read
+    // back as other characters.
+    bool needsUtf8For(std::string_view value) const;
+    // The file with its values and the text of its comments turned into UTF-8, as such a write does:
+    // every value reads as before, and section and key names stay as they are, so that they match.
+    std::string inUtf8() const;
 
 private:
-    // Offsets into m_bytes.
+    // Offsets into m_bytes. A key line is "name = value" with the name trimmed; the value runs from
+    // after "=" to the end of the line, blanks and quotes included.
     struct Key {
-        std::uint64_t hash; // of the lower-cased name
-        std::size_t nameBegin;
-        std::size_t nameLength;
-        std::size_t valueBegin; // the stored value, without its enclosing quotes
-        std::size_t valueEnd;
+        std::uint32_t nameBegin;
+        std::uint32_t equals;
+        std::uint32_t lineEnd; // before the line's end bytes
+        std::uint32_t section;
     };
-    // A section may hold a hundred thousand appointments: its keys sit in one flat, open-addressed
-    // table that points into the file's bytes, so parsing allocates almost nothing per line.
     struct Section {
-        std::vector<Key> keys;            // the first key of each name, in file order
-        std::vector<std::uint32_t> slots; // 1 + index into keys, 0 for a free slot
-        std::size_t lastLineEnd;          // end of the header or of the last key line, before its line end
-        std::size_t lastLineNext;         // start of the line after it
+        std::uint32_t nameBegin; // the trimmed name between the brackets
+        std::uint32_t nameEnd;
+        std::uint32_t lastLineEnd;  // end of the header or of the last key line, before its line end
+        std::uint32_t lastLineNext; // start of the line after it
     };
+    // Open-addressed tables of 32-bit hash and 1 + index, half full at most: a probe reads one
+    // 8-byte slot and touches the record only when the hashes agree.
+    using Slots = std::vector<std::uint64_t>;
 
-    void add(Section& section, const Key& key);
-    // The slot of the key of that name, else the free slot where it would go (the table is never full).
-    // Inline, and so only in IniFile.cpp: it runs for every key line parsed, and a call there costs a
-    // few percent of the parse.
-    inline std::size_t slotOf(const Section& section, std::uint64_t hash, std::string_view name) const;
+    void parse();
+    void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
+                    std::uint32_t& current);
+    void indexKeys(const std::vector<std::uint32_t>& hashes);
+    std::size_t regionOf(std::uint32_t hash) const;
+    std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
     std::string_view nameOf(const Key& key) const;
+    std::string_view sectionName(const Section& section) const;
     std::string valueOf(const Key& key) const;
+    // The value as stored in this file's encoding.
+    std::string encoded(std::string_view value, Encoding encoding) const;
+    // withValues, with new values stored in that encoding.
+    std::optional<std::string> edited(std::span<const Change> changes, Encoding encoding) const;
 
     std::string m_bytes;
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
-    std::vector<Section> m_sections;
-    std::unordered_map<std::string, std::size_t> m_sectionIndex; // lower-cased name -> first section
+    Encoding m_encoding = Encoding::Utf8;
+    std::vector<Section> m_sections; // the first section of each name, in file order
+    std::vector<Key> m_keys;         // every key line inside those sections, in file order
+    Slots m_sectionSlots;
+    // The first key of each name in its section, in one table per region of hashes (by their top
+    // m_regionBits bits); region r holds the slots from m_regionStart[r] to m_regionStart[r + 1].
+    Slots m_keySlots;
+    std::vector<std::uint32_t> m_regionStart;
+    unsigned m_regionBits = 0;
 };
 
 } // namespace dayscape

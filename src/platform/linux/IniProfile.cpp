@@ -5,18 +5,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dayscape {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// How often a write looks again at a lock or a file that another process holds.
+constexpr auto RetryEvery = std::chrono::milliseconds(10);
+// The longest name a folder entry may have on the file systems Linux uses.
+constexpr std::size_t MaxNameLength = NAME_MAX;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -28,6 +37,20 @@ std::string folderOf(const std::string& path) {
 std::string baseOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path of a file kept beside target: dot + name + suffix, or, where that name would be too long
+// for the folder, a short name made from a hash of it, so that even a settings file with the longest
+// possible name can be saved.
+std::string besideName(const std::string& target, std::string_view dot, std::string_view suffix) {
+    const std::string base = baseOf(target);
+    std::string name = std::string(dot) + base + std::string(suffix);
+    if (name.size() > MaxNameLength) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(base));
+        name = std::string(dot) + hash + std::string(suffix);
+    }
+    return folderOf(target) + "/" + name;
 }
 
 // The file a write must replace: a settings file that is a symbolic link stays one, so the link is
@@ -47,6 +70,26 @@ std::string followLinks(std::string path) {
     return path;
 }
 
+// Each missing folder of path made readable by its owner alone: the notes are nobody else's business.
+bool makeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        struct stat st {};
+        if (!part.empty() && ::stat(part.c_str(), &st) != 0 && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -60,18 +103,23 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool readAll(int fd, std::string& out) {
-    char buffer[65536];
+bool readAll(int fd, std::string& out, std::size_t expected) {
+    out.resize(expected);
+    std::size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == out.size())
+            out.resize(out.size() + 65536); // the file grew since its stat
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
+            out.resize(got);
             return true;
-        out.append(buffer, static_cast<std::size_t>(n));
+        }
+        got += static_cast<std::size_t>(n);
     }
 }
 
@@ -85,44 +133,124 @@ bool validNames(std::string_view section, std::string_view key) {
            !key.starts_with('[') && !key.starts_with(';');
 }
 
-// Temporary files exist only while their writer holds the lock; one found under the lock was left by
-// a writer that was killed, and is removed so that crashes do not pile them up.
-void removeLeftovers(const std::string& folder, const std::string& base) {
-    const std::string prefix = "." + base + ".";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && name.ends_with(".tmp"))
-            ::unlink(entry.path().c_str());
-    }
+// Whether another process has the file open for writing. The kernel refuses a read lease exactly
+// then; the lease is let go at once, as it is only asked for to learn that. Where leases cannot be
+// had (a file of another owner, a file system without them) nothing can be told, and no writer is
+// assumed.
+bool beingWritten(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // Should a writer open the file in the moment the lease is held, the kernel signals the holder;
+    // a signal whose default is to be ignored keeps that from ending the program.
+    fcntl(fd, F_SETSIG, SIGURG);
+    bool writing = false;
+    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+    else
+        writing = errno == EAGAIN;
+    ::close(fd);
+    return writing;
 }
 
-class FileLock {
-public:
-    explicit FileLock(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (m_fd >= 0) {
-            int result;
-            while ((result = flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
-            }
-            if (result != 0) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
+// The version a save replaces stays beside it, one generation, put in place atomically: as a second
+// name for the old file, which costs no copy, or where the file system has no such names as a copy.
+void keepBackup(const std::string& target, std::string_view bytes, mode_t mode) {
+    const std::string backup = besideName(target, "", ".bak");
+    const std::string temporary = besideName(target, ".", ".bak~");
+    ::unlink(temporary.c_str());
+    if (::link(target.c_str(), temporary.c_str()) != 0) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd < 0)
+            return;
+        const bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+        if (::close(fd) != 0 || !ok) {
+            ::unlink(temporary.c_str());
+            return;
         }
     }
-    ~FileLock() {
+    if (::rename(temporary.c_str(), backup.c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+void ignoreSignal(int) {}
+
+// flock with a time limit. The wait blocks in the kernel, which hands the lock to a waiter as soon
+// as it is free (polling would let a busy peer take it again first); a timer aimed at this thread
+// alone ends the wait at the limit.
+bool lockWithin(int fd, std::chrono::milliseconds wait, bool& timedOut) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    struct sigaction quiet {};
+    struct sigaction previous {};
+    quiet.sa_handler = ignoreSignal; // without SA_RESTART: the signal ends the wait
+    sigemptyset(&quiet.sa_mask);
+    sigaction(SIGALRM, &quiet, &previous);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = static_cast<pid_t>(gettid());
+    timer_t timer{};
+    bool locked = false;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) == 0) {
+        itimerspec limit{};
+        limit.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000);
+        limit.it_value.tv_nsec = static_cast<long>(wait.count() % 1000) * 1'000'000L;
+        if (limit.it_value.tv_sec == 0 && limit.it_value.tv_nsec == 0)
+            limit.it_value.tv_nsec = 1;
+        timer_settime(timer, 0, &limit, nullptr);
+        locked = flock(fd, LOCK_EX) == 0;
+        timedOut = !locked && errno == EINTR;
+        timer_delete(timer);
+    }
+    sigaction(SIGALRM, &previous, nullptr);
+    return locked;
+}
+
+} // namespace
+
+// The advisory lock beside a settings file, and the count of saves made under it. The lock lives in
+// a file of its own, as the rename of a save gives the settings file a new inode.
+class IniProfileService::Lock {
+public:
+    // Waits for the lock for at most wait.
+    Lock(const std::string& path, std::chrono::milliseconds wait)
+        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {
+        if (m_fd >= 0 && !lockWithin(m_fd, wait, m_timedOut)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Lock() {
         if (m_fd >= 0)
             ::close(m_fd); // closing releases the lock
     }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
     bool held() const { return m_fd >= 0; }
+    bool timedOut() const { return m_timedOut; }
+
+    // The count as decimal text at the start of the lock file; an empty lock file counts 0.
+    static std::uint64_t savesIn(int fd) {
+        char text[24] = {};
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        return n > 0 ? std::strtoull(text, nullptr, 10) : 0;
+    }
+    std::uint64_t saves() const { return savesIn(m_fd); }
+    void setSaves(std::uint64_t count) const {
+        char text[24];
+        const int n = std::snprintf(text, sizeof text, "%020llu\n", static_cast<unsigned long long>(count));
+        if (::pwrite(m_fd, text, static_cast<std::size_t>(n), 0) != n)
+            return; // the changed file's stamp still tells the other instances
+    }
 
 private:
     int m_fd;
+    bool m_timedOut = false;
 };
-
-} // namespace
 
 bool IniProfileService::Stamp::operator==(const Stamp& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
@@ -135,22 +263,20 @@ IniProfileService::Stamp IniProfileService::stampOf(const struct stat& st) {
 }
 
 IniProfileService::IniProfileService(std::string configDirectory)
-    : IniProfileService(std::move(configDirectory), m_ownReporter) {}
+    : IniProfileService(std::move(configDirectory), Limits{}, m_ownReporter) {}
 
 IniProfileService::IniProfileService(std::string configDirectory, Reporter& reporter)
-    : m_dir(std::move(configDirectory)), m_reporter(reporter) {
+    : IniProfileService(std::move(configDirectory), Limits{}, reporter) {}
+
+IniProfileService::IniProfileService(std::string configDirectory, Limits limits)
+    : IniProfileService(std::move(configDirectory), limits, m_ownReporter) {}
+
+IniProfileService::IniProfileService(std::string configDirectory, Limits limits, Reporter& reporter)
+    : m_dir(std::move(configDirectory)), m_limits(limits), m_reporter(reporter) {
     if (m_dir.empty())
         m_dir = "./";
     else if (m_dir.back() != '/')
         m_dir += '/';
-}
-
-// A failed write is told to the user, each distinct failure once per run.
-void IniProfileService::reportFailure(const std::string& path, const std::string& what, int error) const {
-    std::string line = "dayscape: cannot save " + path + ": " + what;
-    if (error != 0)
-        line += std::string(": ") + std::strerror(error);
-    m_reporter.tellOnce(line);
 }
 
 std::string IniProfileService::fullName(const std::string& file) const {
@@ -158,8 +284,7 @@ std::string IniProfileService::fullName(const std::string& file) const {
 }
 
 IniProfileService::Load IniProfileService::load(const std::string& path, std::shared_ptr<const IniFile>& out,
-                                                bool fresh, mode_t* mode) const {
-    struct stat st {};
+                                                struct stat& st, const std::uint64_t* saves) const {
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
         m_cache.erase(path);
@@ -171,23 +296,38 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return Load::Failed;
     }
-    if (auto hit = m_cache.find(path); !fresh && hit != m_cache.end() && hit->second.stamp == stampOf(st)) {
+    if (static_cast<std::uint64_t>(st.st_size) > m_limits.maxFileSize) {
+        m_cache.erase(path);
+        errno = EFBIG;
+        return Load::TooLarge;
+    }
+    if (auto hit = m_cache.find(path);
+        hit != m_cache.end() && hit->second.stamp == stampOf(st) && (!saves || hit->second.saves == *saves)) {
         out = hit->second.file;
-        if (mode)
-            *mode = st.st_mode & 07777;
         return Load::Loaded;
     }
 
+    // The count is read before the file: a save that lands in between then shows as a newer count.
+    std::uint64_t count = 0;
+    if (saves) {
+        count = *saves;
+    } else if (const int lock = ::open(besideName(path, ".", ".lock").c_str(), O_RDONLY | O_CLOEXEC); lock >= 0) {
+        count = Lock::savesIn(lock);
+        ::close(lock);
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Load::Failed;
     std::string bytes;
     // The stamp is taken before reading: a change made while reading then shows at the next stat.
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        ok = readAll(fd, bytes);
+    if (ok && static_cast<std::uint64_t>(st.st_size) > m_limits.maxFileSize) {
+        ::close(fd);
+        errno = EFBIG;
+        return Load::TooLarge;
     }
+    if (ok)
+        ok = readAll(fd, bytes, static_cast<std::size_t>(st.st_size));
     const int error = errno;
     ::close(fd);
     if (!ok) {
@@ -195,9 +335,7 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         return Load::Failed;
     }
     out = std::make_shared<const IniFile>(std::move(bytes));
-    m_cache[path] = Cached{stampOf(st), out};
-    if (mode)
-        *mode = st.st_mode & 07777;
+    m_cache[path] = Cached{stampOf(st), count, out};
     return Load::Loaded;
 }
 
@@ -205,16 +343,18 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
                                            int readSize, const std::string& file) const {
     std::shared_ptr<const IniFile> parsed;
     std::optional<std::string> found;
-    if (load(fullName(file), parsed) == Load::Loaded)
-        found = parsed->value(section, key);
+    struct stat st {};
+    const std::string path = fullName(file);
+    switch (load(path, parsed, st)) {
+    case Load::Loaded: found = parsed->value(section, key); break;
+    case Load::TooLarge:
+        m_reporter.tellOnce("dayscape: " + path + " is larger than " + std::to_string(m_limits.maxFileSize >> 20) +
+                            " MB: Dayscape uses its defaults and leaves the file as it is");
+        break;
+    case Load::Missing:
+    case Load::Failed: break;
+    }
     return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
-}
-
-std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
-    std::shared_ptr<const IniFile> parsed;
-    if (load(fullName(file), parsed) != Load::Loaded)
-        return {};
-    return parsed->keyNames(section);
 }
 
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
@@ -230,113 +370,158 @@ std::string IniProfileService::systemProfile() const { return m_dir + std::strin
 
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                      const std::string& file) {
-    if (!validNames(section, key)) {
-        reportFailure(followLinks(fullName(file)), "section or key name cannot be stored", 0);
-        return false;
-    }
-    return edit(file, [&](const IniFile& current) { return current.withValue(section, key, value); });
+    const ProfileEntry entry{section, key, value};
+    return write(std::span(&entry, 1), file);
+}
+
+bool IniProfileService::writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) {
+    return write(entries, file);
 }
 
 bool IniProfileService::writePrivateKeys(std::string_view section,
                                          const std::vector<std::pair<std::string, std::string>>& values,
                                          const std::string& file) {
-    for (const auto& entry : values) {
-        if (!validNames(section, entry.first)) {
-            reportFailure(followLinks(fullName(file)), "section or key name cannot be stored", 0);
-            return false;
-        }
-    }
-    return edit(file, [&](const IniFile& current) { return current.withValues(section, values); });
+    std::vector<ProfileEntry> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values)
+        entries.push_back({section, key, value});
+    return write(entries, file);
 }
 
-bool IniProfileService::edit(const std::string& file, const Edit& change) {
+std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
+    std::shared_ptr<const IniFile> parsed;
+    struct stat st {};
+    if (load(fullName(file), parsed, st) != Load::Loaded)
+        return {};
+    return parsed->keyNames(section);
+}
+
+bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error) {
+    m_failure = WriteFailure{kind, error != 0 ? std::strerror(error) : ""};
+    m_reporter.tellOnce("dayscape: cannot save " + target + ": " + what +
+                        (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    return false;
+}
+
+bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::string& file) {
+    using Kind = WriteFailure::Kind;
+    m_failure = {};
     const std::string target = followLinks(fullName(file));
+    for (const ProfileEntry& e : entries) {
+        if (!validNames(e.section, e.key))
+            return fail(target, Kind::BadName, "section or key name cannot be stored", 0);
+    }
     const std::string folder = folderOf(target);
-    namespace fs = std::filesystem;
     // The configuration folder is made on first use; any other missing folder is an error.
+    namespace fs = std::filesystem;
     if (fs::path(folder + "/").lexically_normal() == fs::path(m_dir).lexically_normal()) {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) {
-            reportFailure(target, "cannot create its folder", error.value());
-            return false;
-        }
+        if (!makeFolders(folder))
+            return fail(target, Kind::System, "cannot create its folder", errno);
     }
 
-    // The lock lives in a file of its own: the rename below gives the settings file a new inode.
-    FileLock lock(folder + "/." + baseOf(target) + ".lock");
+    const Lock lock(besideName(target, ".", ".lock"), m_limits.lockWait);
     if (!lock.held()) {
-        reportFailure(target, "cannot lock it", errno);
-        return false;
+        if (lock.timedOut())
+            return fail(target, Kind::Locked, "another Dayscape keeps it locked", 0);
+        return fail(target, Kind::System, "cannot lock it", errno);
     }
+    const std::uint64_t saves = lock.saves();
+    const std::string temporary = besideName(target, ".", "~");
+    const Clock::time_point deadline = Clock::now() + m_limits.writerWait;
 
-    std::shared_ptr<const IniFile> current;
-    mode_t mode = 0;
-    bool keepMode = false;
-    // Under the lock the file is always read again: another instance may have saved within one tick
-    // of the clock into a recycled inode of the same size, which the cache's stamp cannot tell apart,
-    // and editing a stale copy would undo that save.
-    switch (load(target, current, true, &mode)) {
-    case Load::Loaded: keepMode = true; break;
-    case Load::Missing: current = std::make_shared<const IniFile>(); break;
-    case Load::Failed: reportFailure(target, "cannot read it", errno); return false;
-    }
+    for (;; std::this_thread::sleep_for(RetryEvery)) {
+        // Another program writing the file in place: what is there now may be half of it.
+        if (beingWritten(target)) {
+            if (Clock::now() >= deadline)
+                return fail(target, Kind::OtherWriter, "another program keeps writing it", 0);
+            continue;
+        }
+        std::shared_ptr<const IniFile> current;
+        struct stat st {};
+        bool exists = false;
+        switch (load(target, current, st, &saves)) {
+        case Load::Loaded: exists = true; break;
+        case Load::Missing: current = std::make_shared<const IniFile>(); break;
+        case Load::TooLarge:
+            return fail(target, Kind::TooLarge,
+                        "it is larger than " + std::to_string(m_limits.maxFileSize >> 20) + " MB", 0);
+        case Load::Failed: return fail(target, Kind::System, "cannot read it", errno);
+        }
+        // The rename below needs no write permission on the file: the user's read-only mark is
+        // honoured here.
+        if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+            return fail(target, Kind::ReadOnly, "it is read-only", EACCES);
 
-    const std::optional<std::string> bytes = change(*current);
-    if (!bytes)
-        return true; // the values are already there: the file is left untouched
-    return replace(target, *bytes, mode, keepMode);
-}
+        auto bytes = current->withValues(entries);
+        if (!bytes)
+            return true; // every value is already there: the file is left untouched
+        // The new version's index is built while the disk writes it: the parse of a large file then
+        // costs no time of its own. Nothing but reads of the bytes happens meanwhile; the thread is
+        // joined when this attempt ends, whichever way.
+        const auto next = std::make_shared<IniFile>(std::move(*bytes), IniFile::Unindexed{});
+        std::jthread indexing([&next] { next->index(); });
 
-bool IniProfileService::replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode) {
-    static unsigned counter = 0;
-    const std::string folder = folderOf(target);
-    removeLeftovers(folder, baseOf(target));
-    const std::string temporary =
-        folder + "/." + baseOf(target) + "." + std::to_string(getpid()) + "." + std::to_string(++counter) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reportFailure(target, "cannot create a temporary file", errno);
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        const int error = errno;
+        // Only one writer holds the lock, so a temporary of this name is a killed writer's leftover.
         ::unlink(temporary.c_str());
-        reportFailure(target, what, error);
-        return false;
-    };
-    if (keepMode && fchmod(fd, mode) != 0) {
-        ::close(fd);
-        return fail("cannot keep its permissions");
-    }
-    if (!writeAll(fd, bytes)) {
-        ::close(fd);
-        return fail("cannot write the new content");
-    }
-    if (fsync(fd) != 0) {
-        ::close(fd);
-        return fail("cannot flush the new content to disk");
-    }
-    struct stat written {};
-    fstat(fd, &written);
-    if (::close(fd) != 0)
-        return fail("cannot write the new content");
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail("cannot replace it");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd < 0)
+            return fail(target, Kind::System, "cannot create a temporary file", errno);
+        auto abandon = [&](const char* what) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return fail(target, Kind::System, what, error);
+        };
+        if (exists && fchmod(fd, st.st_mode & 07777) != 0)
+            return abandon("cannot keep its permissions");
+        if (!writeAll(fd, next->bytes()))
+            return abandon("cannot write the new content");
+        if (fsync(fd) != 0)
+            return abandon("cannot flush the new content to disk");
+        struct stat written {};
+        fstat(fd, &written);
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return fail(target, Kind::System, "cannot write the new content", error);
+        }
 
-    // The rename itself reaches the disk with the folder's own flush.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
+        // The file must still be the version the edit started from: another program that wrote or
+        // replaced it meanwhile would otherwise lose its change, so the save starts over from it.
+        struct stat now {};
+        const bool same = exists ? ::stat(target.c_str(), &now) == 0 && stampOf(now) == stampOf(st)
+                                 : ::lstat(target.c_str(), &now) != 0 && errno == ENOENT;
+        if (!same || (exists && beingWritten(target))) {
+            ::unlink(temporary.c_str());
+            m_cache.erase(target);
+            if (Clock::now() >= deadline)
+                return fail(target, Kind::OtherWriter, "another program keeps changing it", 0);
+            continue;
+        }
 
-    // Keep the new content as the parsed copy, unless someone else replaced the file meanwhile.
-    struct stat now {};
-    if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
-        m_cache[target] = Cached{stampOf(now), std::make_shared<const IniFile>(bytes)};
-    else
+        if (exists)
+            keepBackup(target, current->bytes(), st.st_mode & 07777);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return fail(target, Kind::System, "cannot replace it", error);
+        }
+        // The rename itself reaches the disk with the folder's own flush.
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            fsync(dir);
+            ::close(dir);
+        }
+        lock.setSaves(saves + 1);
+
+        // Keep the new content as the parsed copy, unless someone else replaced the file meanwhile;
+        // the old copy goes first, so that a large file is not held twice.
+        current.reset();
         m_cache.erase(target);
-    return true;
+        indexing.join();
+        if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
+            m_cache[target] = Cached{stampOf(now), saves + 1, next};
+        return true;
+    }
 }
 
 } // namespace dayscape

@@ -4,18 +4,23 @@
 //
 // Reads come from a parsed copy of each file, kept while the file's identity (inode, size, change
 // and modification times) stays the same, so a redraw's many reads cost one stat each. A write takes
-// an advisory lock beside the file, edits only the key's line and replaces the whole file atomically,
-// so a crash never leaves a half-written file and two running instances lose neither's keys.
+// an advisory lock beside the file, edits only the lines of its keys and replaces the whole file
+// atomically, so a crash never leaves a half-written file and two running instances lose neither's
+// keys. The lock file also holds a count of the saves made under it: a write trusts its parsed copy
+// only while both that count and the file's identity are unchanged, and reads the file again
+// otherwise. A write never starts from a file that another program holds open for writing, and
+// gives up on the file that changed while it wrote, starting over; the version it replaces stays
+// beside it as Orbe.INI.bak.
 
 #include "platform/Profile.h"
 #include "platform/Reporter.h"
 #include "platform/linux/IniFile.h"
 #include "platform/linux/StandardErrorReporter.h"
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -25,19 +30,31 @@ namespace dayscape {
 
 class IniProfileService final : public ProfileService {
 public:
+    struct Limits {
+        // How long a write waits for another instance's lock, and for another program to stop
+        // writing the file, before it gives up and reports the failure.
+        std::chrono::milliseconds lockWait{3000};
+        std::chrono::milliseconds writerWait{3000};
+        // A larger file is neither parsed nor written: its reads give defaults.
+        std::uint64_t maxFileSize = 256ull << 20;
+    };
+
     // configDirectory: the folder of Orbe.INI and WIN.INI; a missing trailing "/" is added.
     // A failed write is told through reporter, or on standard error without one.
     explicit IniProfileService(std::string configDirectory);
     IniProfileService(std::string configDirectory, Reporter& reporter);
+    IniProfileService(std::string configDirectory, Limits limits);
+    IniProfileService(std::string configDirectory, Limits limits, Reporter& reporter);
 
     std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
                             const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
-    // One lock, one read and one atomic replace for all the keys.
+    bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) override;
     bool writePrivateKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
                           const std::string& file) override;
     std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
+    WriteFailure lastWriteFailure() const override { return m_failure; }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
@@ -56,29 +73,27 @@ private:
     };
     struct Cached {
         Stamp stamp;
+        std::uint64_t saves = 0; // the lock file's count when this copy was read or written
         std::shared_ptr<const IniFile> file;
     };
     static Stamp stampOf(const struct stat& st);
-    enum class Load { Loaded, Missing, Failed };
+    enum class Load { Loaded, Missing, Failed, TooLarge };
+    class Lock;
 
     std::string fullName(const std::string& file) const;
-    // The parsed file at path, from the cache while its stamp holds. Missing: no such file; Failed: the
-    // file is there but is no regular file or cannot be read (errno tells why).
-    // fresh: read the file even when the cached copy's stamp still matches. mode, when given, receives
-    // the permission bits of the file loaded.
-    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, bool fresh = false,
-              mode_t* mode = nullptr) const;
-    // The new bytes of the file from its current content under the lock; nothing when unchanged.
-    using Edit = std::function<std::optional<std::string>(const IniFile& current)>;
-    // Locks the file, reads it again, and replaces it with what change makes of it.
-    bool edit(const std::string& file, const Edit& change);
-    bool replace(const std::string& target, const std::string& bytes, mode_t mode, bool keepMode);
-
-    void reportFailure(const std::string& path, const std::string& what, int error) const;
+    // The parsed file at path, from the cache while its stamp holds (and, when saves is given, while
+    // the count of saves is that one too). Missing: no such file; Failed: the file is there but is no
+    // regular file or cannot be read (errno tells why). st receives the stat of the version loaded.
+    Load load(const std::string& path, std::shared_ptr<const IniFile>& out, struct stat& st,
+              const std::uint64_t* saves = nullptr) const;
+    bool write(std::span<const ProfileEntry> entries, const std::string& file);
+    bool fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error);
 
     StandardErrorReporter m_ownReporter; // made before m_reporter may refer to it
     std::string m_dir;
+    Limits m_limits;
     Reporter& m_reporter;
+    WriteFailure m_failure;
     mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
 };
 

@@ -67,9 +67,7 @@ bool isX86(std::string_view machine) {
     return machine == "x86_64" || (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86");
 }
 
-bool is64Bit(std::string_view machine) {
-    return machine.find("64") != std::string_view::npos || machine == "s390x";
-}
+bool is64Bit(std::string_view machine) { return machine.find("64") != std::string_view::npos || machine == "s390x"; }
 
 } // namespace
 

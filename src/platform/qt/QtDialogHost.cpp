@@ -5,9 +5,12 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace dayscape::qt {
 
@@ -55,9 +58,11 @@ void QtDialogHost::runModal(ControlModel& dialogModel, EventSink& sink) {
         first->setFocus(Qt::OtherFocusReason);
     }
     dialog.cancelButton = first;
-    if (const QScreen* screen = m_parent && m_parent->screen() ? m_parent->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            m_parent && m_parent->screen() ? m_parent->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        dialog.move(area.left() + (area.width() - dialog.width()) / 2, area.top() + (area.height() - dialog.height()) / 2);
+        dialog.move(area.left() + (area.width() - dialog.width()) / 2,
+                    area.top() + (area.height() - dialog.height()) / 2);
     }
     m_current = &dialog;
     if (m_onShown)
@@ -69,6 +74,17 @@ void QtDialogHost::runModal(ControlModel& dialogModel, EventSink& sink) {
 void QtDialogHost::close() {
     if (m_current)
         m_current->done(QDialog::Accepted);
+}
+
+void QtDialogHost::tell(const std::string& title, const std::string& text) {
+    ++m_told;
+    if (m_unattended) {
+        // One line, as the program's other messages on standard error.
+        QString line = QString::fromStdString(text).simplified();
+        std::fprintf(stderr, "dayscape: %s\n", qPrintable(line));
+        return;
+    }
+    QMessageBox::warning(m_parent, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 } // namespace dayscape::qt

@@ -22,6 +22,12 @@ public:
 
     void runModal(ControlModel& dialog, EventSink& sink) override;
     void close() override;
+    // A message box on the window, or in a run without one (setUnattended) a line on standard error.
+    void tell(const std::string& title, const std::string& text) override;
+
+    // A run that shows no window: messages go to standard error, and are counted for its exit status.
+    void setUnattended(bool unattended) { m_unattended = unattended; }
+    int told() const { return m_told; }
 
     // The dialog being shown, null when none: tests drive it through this.
     QDialog* current() const { return m_current; }
@@ -33,6 +39,8 @@ private:
     const QtPictureLoader* m_pictures;
     QPointer<QDialog> m_current;
     std::function<void(QDialog&)> m_onShown;
+    bool m_unattended = false;
+    int m_told = 0;
 };
 
 } // namespace dayscape::qt

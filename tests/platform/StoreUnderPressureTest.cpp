@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings store when others get in its way: another program writing the file, a peer that
+// keeps the lock, a read-only or oversized file, leftovers of a killed save, names at the limit.
+
+#include "platform/linux/IniProfile.h"
+
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dayscape {
+namespace {
+
+using namespace std::literals;
+using test::TempDir;
+using Kind = WriteFailure::Kind;
+namespace fs = std::filesystem;
+
+constexpr std::string_view Settings = "[Pavonet Dayscape]\nMode=WEEKLY\n[Rendez Vous]\n19960307=2/Dentist\n";
+
+// Short waits, so that a test of giving up gives up quickly.
+IniProfileService quickService(const std::string& dir) {
+    return IniProfileService(dir, {.lockWait = 300ms, .writerWait = 300ms});
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(StoreWithAnotherWriter, WaitsWhileTheFileIsOpenForWritingThenKeepsBothChanges) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService profile(dir.str());
+    ASSERT_EQ(profile.readPrivate("Pavonet Dayscape", "Mode", "", 30, file), "WEEKLY");
+
+    // An editor rewrites the file in place, slowly: half of it now, the rest a moment later.
+    const int editor = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(editor, 0);
+    ASSERT_EQ(::write(editor, "[Pavonet Dayscape]\nMode=YEARLY\n", 31), 31);
+    std::thread rest([editor] {
+        std::this_thread::sleep_for(200ms);
+        const std::string_view tail = "[Rendez Vous]\n19960307=2/Dentist\n19960308=1/Added by hand\n";
+        EXPECT_EQ(::write(editor, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+        ::close(editor);
+    });
+    const bool saved = profile.writePrivate("Rendez Vous", "19960309", "3/Saved meanwhile", file);
+    rest.join();
+
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(dir.read("Orbe.INI"), "[Pavonet Dayscape]\nMode=YEARLY\n[Rendez Vous]\n19960307=2/Dentist\n"
+                                    "19960308=1/Added by hand\n19960309=3/Saved meanwhile\n");
+}
+
+TEST(StoreWithAnotherWriter, GivesUpAfterABoundedWaitAndLeavesTheFileAlone) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService profile = quickService(dir.str());
+    const int editor = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(editor, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(profile.writePrivate("Rendez Vous", "19960309", "3/Note", file));
+    const std::string told = testing::internal::GetCapturedStderr();
+    ::close(editor);
+
+    EXPECT_EQ(profile.lastWriteFailure().kind, Kind::OtherWriter);
+    EXPECT_NE(told.find("another program"), std::string::npos) << told;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(dir.read("Orbe.INI"), Settings);
+    EXPECT_TRUE(profile.writePrivate("Rendez Vous", "19960309", "3/Note", file)) << "works once the editor is done";
+}
+
+TEST(StoreWithAnotherWriter, ASaveStartsOverWhenTheFileWasReplacedMeanwhile) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService profile(dir.str());
+    ASSERT_TRUE(profile.writePrivate("Rendez Vous", "19960310", "1/First", file));
+    // A copy-and-rename editor saves its version; the cached copy is now stale in every way but the
+    // count of Dayscape's own saves.
+    dir.write("Orbe.INI.new", "[Rendez Vous]\n19960311=4/By sed\n");
+    fs::rename(dir.path() / "Orbe.INI.new", file);
+    ASSERT_TRUE(profile.writePrivate("Rendez Vous", "19960312", "2/Second", file));
+    EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960311=4/By sed\n19960312=2/Second\n");
+}
+
+TEST(StoreWithAStuckPeer, GivesUpOnALockHeldTooLong) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    const int peer = ::open((dir.str() + ".Orbe.INI.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(peer, LOCK_EX), 0);
+    IniProfileService profile = quickService(dir.str());
+
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(profile.writePrivate("Pavonet Dayscape", "X", "1935", file));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(profile.lastWriteFailure().kind, Kind::Locked);
+    EXPECT_EQ(profile.readPrivate("Pavonet Dayscape", "Mode", "", 30, file), "WEEKLY") << "reads need no lock";
+    ::close(peer);
+    EXPECT_TRUE(profile.writePrivate("Pavonet Dayscape", "X", "1935", file));
+}
+
+TEST(StoreRefuses, AReadOnlyFileAndAnOversizedOne) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    IniProfileService profile = quickService(dir.str());
+    const ino_t inode = inodeOf(file);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(profile.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", file));
+    EXPECT_EQ(profile.lastWriteFailure().kind, Kind::ReadOnly);
+    EXPECT_EQ(inodeOf(file), inode) << "not replaced";
+    EXPECT_EQ(dir.read("Orbe.INI"), Settings);
+
+    // Over the size limit: reads give the defaults, writes change nothing, and it is said once.
+    IniProfileService small(dir.str(), {.maxFileSize = 32});
+    const std::string big = dir.write("big/Orbe.INI", Settings);
+    EXPECT_EQ(small.readPrivate("Pavonet Dayscape", "Mode", "Monthly", 30, big), "Monthly");
+    EXPECT_EQ(small.readPrivate("Rendez Vous", "19960307", "", 255, big), "");
+    EXPECT_FALSE(small.writePrivate("Pavonet Dayscape", "ImageDir", "/x/", big));
+    EXPECT_EQ(small.lastWriteFailure().kind, Kind::TooLarge);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dir.read("big/Orbe.INI"), Settings);
+    EXPECT_NE(told.find("larger than"), std::string::npos) << told;
+}
+
+TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
+    TempDir dir;
+    // A new folder and file are the user's alone; an existing file keeps the mode it has.
+    IniProfileService fresh(dir.str() + "new/dayscape");
+    ASSERT_TRUE(fresh.writePrivate("S", "k", "1", "Orbe.INI"));
+    EXPECT_EQ(modeOf(dir.str() + "new"), 0700u);
+    EXPECT_EQ(modeOf(dir.str() + "new/dayscape"), 0700u);
+    EXPECT_EQ(modeOf(dir.str() + "new/dayscape/Orbe.INI"), 0600u);
+    const std::string shared = dir.write("Orbe.INI", Settings);
+    ::chmod(shared.c_str(), 0640);
+    IniProfileService profile(dir.str());
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", shared));
+    EXPECT_EQ(modeOf(shared), 0640u);
+
+    // The version a save replaces is kept, one generation.
+    EXPECT_EQ(dir.read("Orbe.INI.bak"), Settings);
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "MONTHLY", shared));
+    EXPECT_EQ(dir.read("Orbe.INI.bak"), "[Pavonet Dayscape]\nMode=YEARLY\n[Rendez Vous]\n19960307=2/Dentist\n");
+
+    // A killed save's temporary is found by its name, and a name at the file system's limit saves.
+    dir.write(".Orbe.INI~", "half a file");
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "WEEKLY", shared));
+    EXPECT_FALSE(fs::exists(dir.path() / ".Orbe.INI~"));
+    const std::string longName(NAME_MAX, 'n');
+    ASSERT_TRUE(profile.writePrivate("S", "k", "1", dir.str() + longName));
+    EXPECT_EQ(dir.read(longName), "[S]\nk=1\n");
+    ASSERT_TRUE(profile.writePrivate("S", "k", "2", dir.str() + longName));
+    EXPECT_EQ(dir.read(longName), "[S]\nk=2\n");
+}
+
+TEST(StoreSaves, SeveralKeysInOneReplaceAndAnUnchangedOneInNone) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService profile(dir.str());
+    const ProfileEntry quit[] = {
+        {"Pavonet Dayscape", "UsingWallPaper", "-1"},
+        {"Pavonet Dayscape", "Mode", "YEARLY"},
+        {"Pavonet Dayscape", "X", "1935"},
+        {"Pavonet Dayscape", "Y", "120"},
+    };
+    ASSERT_TRUE(profile.writePrivateAll(quit, file));
+    EXPECT_EQ(dir.read("Orbe.INI"), "[Pavonet Dayscape]\nMode=YEARLY\nUsingWallPaper=-1\nX=1935\nY=120\n"
+                                    "[Rendez Vous]\n19960307=2/Dentist\n");
+    EXPECT_EQ(dir.read("Orbe.INI.bak"), Settings) << "one replace: the backup is the file before the quit";
+
+    const ino_t inode = inodeOf(file);
+    ASSERT_TRUE(profile.writePrivateAll(quit, file));
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "x", "1935", file));
+    EXPECT_EQ(inodeOf(file), inode);
+}
+
+} // namespace
+} // namespace dayscape
