@@ -4,6 +4,7 @@
 
 #include "qt/QtTestSupport.h"
 #include "qt/RealWindowRig.h"
+#include "ui/Handlers.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -136,6 +137,16 @@ TEST_F(Readers, RealKeysMoveTheGridAndTabReachesTheButtons) {
     press(Qt::Key_Return);
     EXPECT_TRUE(window.model.get("GB3D_rv").visible);
     EXPECT_EQ(QApplication::focusWidget(), widget("T_rv"));
+}
+
+TEST_F(Readers, ARedrawForNotesSavedElsewhereLeavesTheKeyboardOnItsDay) {
+    start("MONTHLY");
+    press(Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cell(25));
+    // The redraw hides the day cells for a moment, which moves the toolkit's focus on.
+    NotesFile_Change(window);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), cell(25));
 }
 
 TEST_F(Readers, TheWheelOverTheGridStepsTheMonthAndTheYearBarGoesRightToLater) {
