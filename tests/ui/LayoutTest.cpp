@@ -136,10 +136,18 @@ TEST(LayoutTest, FocusOrder) {
         }
         return names;
     };
-    EXPECT_EQ(order(MainWindowLayout()),
-              (std::vector<std::string>{"B_opt", "B_about", "B_quit", "SV_month", "SV_year", "RB3D_mode(0)",
-                                        "RB3D_mode(1)", "RB3D_mode(2)", "Ch3D_WallPaper", "B_ok_options",
-                                        "B_esc_options", "T_rv"}));
+    // The button bar, the calendar on display (the day cells, the week rows or the yearly picture;
+    // only the one that holds the keyboard is a tab stop), the options panel, then the editor.
+    std::vector<std::string> expected{"B_opt", "B_about", "B_quit"};
+    for (int i = 0; i < 42; ++i)
+        expected.push_back("PC3D_number(" + std::to_string(i) + ")");
+    for (int r = 0; r < 7; ++r)
+        expected.push_back("PC3D_hRV(" + std::to_string(r) + ")");
+    for (const char* name : {"P_year", "SV_month", "SV_year", "RB3D_mode(0)", "RB3D_mode(1)", "RB3D_mode(2)",
+                             "Ch3D_WallPaper", "B_ok_options", "B_esc_options", "T_rv", "PC3D_color(0)",
+                             "PC3D_color(1)", "PC3D_color(2)", "PC3D_color(3)", "PC3D_color(4)", "B_ok", "B_esc"})
+        expected.push_back(name);
+    EXPECT_EQ(order(MainWindowLayout()), expected);
     EXPECT_EQ(order(AboutBoxLayout()), std::vector<std::string>{"B_ok"});
 }
 
