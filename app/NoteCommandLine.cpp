@@ -15,8 +15,8 @@
 #include "platform/qt/DBusNotifier.h"
 
 #include <QFile>
-#include <QtGlobal>
 #include <QSaveFile>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstring>

@@ -17,8 +17,7 @@
 
 namespace {
 
-QSize parseSize(const QString& text, QSize fallback)
-{
+QSize parseSize(const QString& text, QSize fallback) {
     if (text.isEmpty())
         return fallback;
     const QStringList parts = text.split(u'x');
@@ -29,8 +28,7 @@ QSize parseSize(const QString& text, QSize fallback)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {

@@ -22,8 +22,7 @@ inline constexpr int LANG_ENGLISH = 1;
 
 // What belongs to the language of the run: the French or the Spanish one for those codes, else the
 // English one.
-template <typename T>
-constexpr T InLanguage(int languageCode, T french, T spanish, T english) {
+template <typename T> constexpr T InLanguage(int languageCode, T french, T spanish, T english) {
     return languageCode == LANG_FRENCH ? french : languageCode == LANG_SPANISH ? spanish : english;
 }
 

@@ -150,11 +150,11 @@ void ControlModel::changed(ControlId id, Property property) {
 
 const Control& ControlRef::get() const { return m_model->get(m_id); }
 
-#define DAYSCAPE_SETTER(Method, Type, Field, Prop)                                                       \
-    ControlRef& ControlRef::Method(Type value) {                                                         \
-        m_model->mutableGet(m_id).Field = std::move(value);                                              \
-        m_model->changed(m_id, Property::Prop);                                                          \
-        return *this;                                                                                    \
+#define DAYSCAPE_SETTER(Method, Type, Field, Prop)                                                                     \
+    ControlRef& ControlRef::Method(Type value) {                                                                       \
+        m_model->mutableGet(m_id).Field = std::move(value);                                                            \
+        m_model->changed(m_id, Property::Prop);                                                                        \
+        return *this;                                                                                                  \
     }
 
 DAYSCAPE_SETTER(setCaption, std::string, caption, Caption)

@@ -47,8 +47,8 @@ struct FontSpec {
 struct ControlSpec {
     std::string_view name;
     ControlKind kind;
-    std::string_view container; // "" for controls placed directly on the form
-    int index = -1;             // element of a control array, -1 when not in an array
+    std::string_view container;                   // "" for controls placed directly on the form
+    int index = -1;                               // element of a control array, -1 when not in an array
     int left = 0, top = 0, width = 0, height = 0; // twips, from the container's top-left corner
     bool visible = true;
     std::string_view caption = {};
@@ -130,7 +130,7 @@ struct Control {
     // Scroll bars hold their position in value; option buttons, check boxes and the panels that
     // stand for a choice (the colour swatches) hold -1 when on and 0 when off.
     int minimum, maximum, value, largeChange;
-    std::string text; // text box content, UTF-8
+    std::string text;                // text box content, UTF-8
     int selStart = 0, selLength = 0; // in characters (code points); setText resets both to 0
     int focusOrder;
     bool accessLetters;
@@ -144,8 +144,23 @@ struct Control {
 };
 
 enum class Property {
-    Caption, Visible, Enabled, BackColour, TextColour, Bevel, Geometry, Value, Range, Text, Selection,
-    Picture, Drawing, Focus, ToolTip, AccessibleName, TabStop
+    Caption,
+    Visible,
+    Enabled,
+    BackColour,
+    TextColour,
+    Bevel,
+    Geometry,
+    Value,
+    Range,
+    Text,
+    Selection,
+    Picture,
+    Drawing,
+    Focus,
+    ToolTip,
+    AccessibleName,
+    TabStop
 };
 
 class ControlModel;

@@ -65,8 +65,8 @@ std::string GroupThousands(std::uint64_t number) {
 
 std::string MemoryLine(int languageCode, const SystemReadings& readings) {
     // The free memory is a 64-bit byte count: today's machines have far more than 4 GiB free.
-    return "GDI=" + std::to_string(readings.gdiPercent) + "% " + "USER=" + std::to_string(readings.userPercent) +
-           "% " + std::string(wordsFor(languageCode).freeMemory) + GroupThousands(readings.freeBytes) + " bytes";
+    return "GDI=" + std::to_string(readings.gdiPercent) + "% " + "USER=" + std::to_string(readings.userPercent) + "% " +
+           std::string(wordsFor(languageCode).freeMemory) + GroupThousands(readings.freeBytes) + " bytes";
 }
 
 std::string AboutTagline(int languageCode) { return std::string(wordsFor(languageCode).tagline); }

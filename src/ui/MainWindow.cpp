@@ -17,28 +17,21 @@ namespace {
 
 using Handler = std::function<void(MainWindow&, const ControlEvent&)>;
 
-template <void (*F)(MainWindow&)>
-void plain(MainWindow& window, const ControlEvent&) {
-    F(window);
-}
+template <void (*F)(MainWindow&)> void plain(MainWindow& window, const ControlEvent&) { F(window); }
 
-template <void (*F)(MainWindow&, int)>
-void indexed(MainWindow& window, const ControlEvent& event) {
+template <void (*F)(MainWindow&, int)> void indexed(MainWindow& window, const ControlEvent& event) {
     F(window, event.index);
 }
 
-template <void (*F)(MainWindow&, KeyChord)>
-void keyed(MainWindow& window, const ControlEvent& event) {
+template <void (*F)(MainWindow&, KeyChord)> void keyed(MainWindow& window, const ControlEvent& event) {
     F(window, event.chord);
 }
 
-template <void (*F)(MainWindow&, int, KeyChord)>
-void indexedKey(MainWindow& window, const ControlEvent& event) {
+template <void (*F)(MainWindow&, int, KeyChord)> void indexedKey(MainWindow& window, const ControlEvent& event) {
     F(window, event.index, event.chord);
 }
 
-template <void (*F)(MainWindow&, int)>
-void wheeled(MainWindow& window, const ControlEvent& event) {
+template <void (*F)(MainWindow&, int)> void wheeled(MainWindow& window, const ControlEvent& event) {
     F(window, event.steps);
 }
 
@@ -90,7 +83,8 @@ const std::array<Route, 32>& routes() {
 
 } // namespace
 
-MainWindow::MainWindow(Services s) : services(std::move(s)), model(MainWindowLayout()), store(services.profile, state) {}
+MainWindow::MainWindow(Services s)
+    : services(std::move(s)), model(MainWindowLayout()), store(services.profile, state) {}
 
 void MainWindow::handle(const ControlEvent& event) {
     // Every handler runs to its end before the next starts: a tick of the clock that comes inside

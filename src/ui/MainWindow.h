@@ -34,8 +34,8 @@ struct Services {
     WindowHost& window;
     DialogHost& dialogs;
     RandomSource& random;
-    std::string helpDir;    // where the help files are, ending in "/"
-    std::string dataDir;    // where Orbe.BMP is written, ending in "/"
+    std::string helpDir; // where the help files are, ending in "/"
+    std::string dataDir; // where Orbe.BMP is written, ending in "/"
     // The locale variables the language may follow; tests that leave it out get none.
     Environment environment = EmptyEnvironment;
     std::string builtInPicturesDir = {}; // the program's own landscapes, ending in "/"

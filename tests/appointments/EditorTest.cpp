@@ -456,12 +456,12 @@ TEST(EditorSteps, OpeningSaveAndCancelRunInTheirOrder) {
     const Steps marker{"PC3D_number(10) visible", "S_rounded caption",  "S_rounded geometry", "S_rounded geometry",
                        "S_rounded visible",       "I_rounded geometry", "I_rounded geometry", "I_rounded visible"};
     // Each swatch takes its bevel and its check mark (the chosen one) or none.
-    const Steps opening{"PC3D_color(0) bevel",   "PC3D_color(0) caption", "PC3D_color(1) bevel", "PC3D_color(1) caption",
-                        "PC3D_color(2) bevel",   "PC3D_color(2) caption", "PC3D_color(3) bevel", "PC3D_color(3) caption",
-                        "PC3D_color(4) bevel",   "PC3D_color(4) caption", "T_rv text",           "T_rv selection",
-                        "PC3D_color(3) bevel",   "PC3D_color(3) caption", "T_rv geometry",       "T_rv geometry",
-                        "GB3D_rv visible",       "GB3D_Orbe visible",     "T_rv focus",          "GB3D_cal enabled",
-                        "GB3D_hebdo enabled",    "GB3D_bar enabled"};
+    const Steps opening{"PC3D_color(0) bevel", "PC3D_color(0) caption", "PC3D_color(1) bevel", "PC3D_color(1) caption",
+                        "PC3D_color(2) bevel", "PC3D_color(2) caption", "PC3D_color(3) bevel", "PC3D_color(3) caption",
+                        "PC3D_color(4) bevel", "PC3D_color(4) caption", "T_rv text",           "T_rv selection",
+                        "PC3D_color(3) bevel", "PC3D_color(3) caption", "T_rv geometry",       "T_rv geometry",
+                        "GB3D_rv visible",     "GB3D_Orbe visible",     "T_rv focus",          "GB3D_cal enabled",
+                        "GB3D_hebdo enabled",  "GB3D_bar enabled"};
     const Steps panelGone{"GB3D_rv visible", "GB3D_Orbe visible", "GB3D_cal enabled"};
     // The keyboard comes back to the edited day last, once everything reacts again.
     const Steps restBack{"GB3D_hebdo enabled", "GB3D_bar enabled"};

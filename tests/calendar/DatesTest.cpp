@@ -57,7 +57,7 @@ TEST(DatesTest, KnownDates) {
         int weekday, week;
     };
     const Case cases[] = {
-        {{1900, 1, 1}, 2, 1},   {{1995, 1, 1}, 1, 1},    {{2000, 1, 1}, 7, 1},  {{2000, 1, 2}, 1, 2},
+        {{1900, 1, 1}, 2, 1},    {{1995, 1, 1}, 1, 1},   {{2000, 1, 1}, 7, 1},    {{2000, 1, 2}, 1, 2},
         {{2000, 12, 31}, 1, 54}, {{2000, 2, 29}, 3, 10}, {{9999, 12, 31}, 6, 53}, {{9999, 1, 1}, 6, 1},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST(DatesTest, ColumnsRunMondayToSunday) {
 
 TEST(DatesTest, GetColorFallsBackToLightGrey) {
     const std::pair<int, Colour> cases[] = {
-        {0, 0xC0C0C0}, {1, 0x00FFFF}, {2, 0x00FF00}, {3, 0xFFFF00}, {4, 0xFF00FF},
+        {0, 0xC0C0C0}, {1, 0x00FFFF},  {2, 0x00FF00},     {3, 0xFFFF00},      {4, 0xFF00FF},
         {5, 0xC0C0C0}, {-1, 0xC0C0C0}, {32767, 0xC0C0C0}, {-32768, 0xC0C0C0},
     };
     for (auto [index, colour] : cases)

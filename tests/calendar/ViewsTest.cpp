@@ -102,8 +102,12 @@ TEST_F(Views, MonthlyGridPlacesTheDaysOfTheMonth) {
     struct Case {
         int year, month, firstColumn, days;
     };
-    for (const Case& c : std::vector<Case>{{1995, 1, 6, 31}, {1999, 2, 0, 28}, {2000, 2, 1, 29}, {1900, 2, 3, 28},
-                                           {1995, 4, 5, 30}, {9999, 12, 2, 31}}) {
+    for (const Case& c : std::vector<Case>{{1995, 1, 6, 31},
+                                           {1999, 2, 0, 28},
+                                           {2000, 2, 1, 29},
+                                           {1900, 2, 3, 28},
+                                           {1995, 4, 5, 30},
+                                           {9999, 12, 2, 31}}) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
         draw(MODE_MONTHLY, c.month, c.year);
         EXPECT_EQ(state.FirstDayCol, c.firstColumn);
@@ -296,9 +300,12 @@ TEST_F(Views, WeeklyNotesShowTheirColourAndText) {
         Colour back;
         std::string note;
     };
-    const std::vector<Row> expected{{colours::Green, "Dentist 10:00"}, {colours::Green, ""},
-                                    {colours::LightGrey, "odd colour"}, {colours::Cyan, ""},
-                                    {colours::Magenta, "two\nlines"},   {colours::LightGrey, ""},
+    const std::vector<Row> expected{{colours::Green, "Dentist 10:00"},
+                                    {colours::Green, ""},
+                                    {colours::LightGrey, "odd colour"},
+                                    {colours::Cyan, ""},
+                                    {colours::Magenta, "two\nlines"},
+                                    {colours::LightGrey, ""},
                                     {colours::LightGrey, ""}};
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(get("PC3D_hRV", r).back, expected[r].back) << r;

@@ -130,7 +130,8 @@ TEST(Language, HelpFileAndCaptions) {
     EXPECT_EQ(caption(33, "RB3D_mode", 0), "Hebdomadaire");
     EXPECT_EQ(caption(33, "RB3D_mode", 1), "Mensuel");
     EXPECT_EQ(caption(33, "RB3D_mode", 2), "Annuel");
-    EXPECT_EQ(caption(33, "S_year", -1), "Ann\xC3\xA9" "e");
+    EXPECT_EQ(caption(33, "S_year", -1), "Ann\xC3\xA9"
+                                         "e");
     EXPECT_EQ(caption(34, "GB3D_change", -1), "&Cambiar de Mes y de A\xC3\xB1o");
     EXPECT_EQ(accessLetter(33, "GB3D_change"), 'C');
     EXPECT_EQ(accessLetter(33, "Ch3D_WallPaper"), 'P');

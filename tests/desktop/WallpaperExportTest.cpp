@@ -167,10 +167,9 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     ASSERT_GE(log.lines.size(), 5u);
     const std::vector<std::string> tail(log.lines.end() - 5, log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP at 1",
-                                               "write /config/WIN.INI [Desktop] TileWallPaper= 0",
-                                               "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
-                                               "hide window",
-                                               "wallpaper " + dataDir + "Orbe.BMP"}));
+                                              "write /config/WIN.INI [Desktop] TileWallPaper= 0",
+                                              "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
+                                              "hide window", "wallpaper " + dataDir + "Orbe.BMP"}));
 }
 
 // On a screen of doubled pixels the wallpaper has the window's size on that screen; a run without a

@@ -23,7 +23,9 @@ std::string noteKey(int who, int i) {
     // The two instances keep notes for different days, in two different years.
     return std::to_string((1996 + who) * 10000 + (i / 28 % 12 + 1) * 100 + i % 28 + 1);
 }
-std::string noteValue(int who, int i) { return std::to_string(1 + who) + "/from " + std::to_string(who) + " #" + std::to_string(i); }
+std::string noteValue(int who, int i) {
+    return std::to_string(1 + who) + "/from " + std::to_string(who) + " #" + std::to_string(i);
+}
 
 // One instance: waits for the start signal, then saves its notes, rereading each one as the views do
 // after a save. Exits 0 when every save returned true and read back.

@@ -31,7 +31,8 @@ constexpr std::string_view Settings = "[Pavonet Dayscape]\n"
 std::string noteKey(int i) { return std::to_string(20000000 + i); }
 // Values of many lengths, so a kill can land in files of every size and in the middle of a line.
 std::string noteValue(int i) {
-    return std::to_string(i % 5) + "/note " + std::to_string(i) + ":" + std::string(static_cast<std::size_t>(i * 7 % 61), 'n');
+    return std::to_string(i % 5) + "/note " + std::to_string(i) + ":" +
+           std::string(static_cast<std::size_t>(i * 7 % 61), 'n');
 }
 
 // Saves notes first, first + 1, ... until killed; writes each index to the pipe once its save has
@@ -68,7 +69,7 @@ TEST(CrashSafety, KilledWhileSavingNeverLosesASavedNote) {
     dir.write("Orbe.INI", Settings);
     std::mt19937 random(20240601);
     constexpr int Kills = 200;
-    int next = 0;      // first index the next child saves
+    int next = 0;           // first index the next child saves
     std::vector<int> saved; // notes whose save returned, over all rounds
 
     for (int round = 0; round < Kills; ++round) {
@@ -82,8 +83,8 @@ TEST(CrashSafety, KilledWhileSavingNeverLosesASavedNote) {
         }
         ::close(fds[1]);
         // Most kills come while saves run back to back; a few come at once, before or during the first.
-        const int waitMicros = round % 10 == 0 ? static_cast<int>(random() % 500)
-                                               : 1000 + static_cast<int>(random() % 30000);
+        const int waitMicros =
+            round % 10 == 0 ? static_cast<int>(random() % 500) : 1000 + static_cast<int>(random() % 30000);
         std::this_thread::sleep_for(std::chrono::microseconds(waitMicros));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;

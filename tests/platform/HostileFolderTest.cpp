@@ -14,10 +14,10 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -31,7 +31,8 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 constexpr int Skipped = 77;
-constexpr std::string_view Settings = "[Pavonet Dayscape]\r\nMode=WEEKLY\r\nX=1935\r\n[Rendez Vous]\r\n19960307=2/Dentist\r\n";
+constexpr std::string_view Settings =
+    "[Pavonet Dayscape]\r\nMode=WEEKLY\r\nX=1935\r\n[Rendez Vous]\r\n19960307=2/Dentist\r\n";
 
 // What the child found wrong, one line each, sent back to the parent.
 class Findings {
@@ -112,10 +113,11 @@ void useRefusingProfile(Findings& found, const std::string& dir, const std::stri
     found.check(profile.readPrivate("Rendez Vous", "19960308", "", 256, "Orbe.INI").empty(),
                 "an absent note does not read as empty");
     for (int i = 0; i < 20; ++i)
-        found.check(!profile.writePrivate("Rendez Vous", std::to_string(19960310 + i), "1/x" + std::string(i, 'y'),
-                                          "Orbe.INI"),
-                    "a save reported success");
-    found.check(!profile.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", "Orbe.INI"), "the quit save reported success");
+        found.check(
+            !profile.writePrivate("Rendez Vous", std::to_string(19960310 + i), "1/x" + std::string(i, 'y'), "Orbe.INI"),
+            "a save reported success");
+    found.check(!profile.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", "Orbe.INI"),
+                "the quit save reported success");
     std::ifstream in(file, std::ios::binary);
     const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     found.check(now == bytes, "the settings file changed: " + now);
@@ -220,17 +222,17 @@ TEST(HostileFolder, SymbolicLinksThatLeadNowhereWritable) {
 
     // The link leads into a read-only folder: the target keeps its bytes and the link stays a link.
     fs::create_symlink(target, dir.path() / "Orbe.INI");
-    fs::permissions(dir.path() / "elsewhere", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                                  fs::perms::others_exec);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
-                                    fs::perms::others_write);
+    fs::permissions(dir.path() / "elsewhere",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec | fs::perms::others_write);
     {
         SCOPED_TRACE("link into a read-only folder");
         // A failure names the file the link leads to, the one that could not be saved.
         expectToldOnce(inChild([&](Findings& found) {
-            becomeUnprivileged(found);
-            useRefusingProfile(found, dir.str(), target, Settings);
-        }),
+                           becomeUnprivileged(found);
+                           useRefusingProfile(found, dir.str(), target, Settings);
+                       }),
                        "elsewhere/real.ini");
         if (IsSkipped())
             return;

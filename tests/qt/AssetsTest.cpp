@@ -26,23 +26,20 @@ struct AssetCase {
 void PrintTo(const AssetCase& asset, std::ostream* out) { *out << asset.name; }
 
 constexpr AssetCase kAssets[] = {
-    {"icon_app", 32, 32},      {"icon_options", 32, 32},  {"icon_quit", 32, 32},
-    {"icon_ok", 32, 32},       {"icon_cancel", 32, 32},   {"arrow_back", 20, 20},
-    {"arrow_next", 20, 20},    {"ring", 32, 32},          {"note_backdrop", 337, 121},
-    {"logo", 392, 140},        {"about_banner", 181, 56},
+    {"icon_app", 32, 32},        {"icon_options", 32, 32}, {"icon_quit", 32, 32},     {"icon_ok", 32, 32},
+    {"icon_cancel", 32, 32},     {"arrow_back", 20, 20},   {"arrow_next", 20, 20},    {"ring", 32, 32},
+    {"note_backdrop", 337, 121}, {"logo", 392, 140},       {"about_banner", 181, 56},
 };
 
 class AssetsTest : public ::testing::TestWithParam<AssetCase> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         dayscape::test::qtApp();
         loadAssets();
     }
 };
 
-TEST_P(AssetsTest, LoadsAtItsDesignSize)
-{
+TEST_P(AssetsTest, LoadsAtItsDesignSize) {
     const AssetCase& asset = GetParam();
     QSvgRenderer renderer(QStringLiteral(":/assets/%1.svg").arg(QLatin1String(asset.name)));
     ASSERT_TRUE(renderer.isValid()) << asset.name;
@@ -51,8 +48,6 @@ TEST_P(AssetsTest, LoadsAtItsDesignSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, AssetsTest, ::testing::ValuesIn(kAssets),
-                         [](const ::testing::TestParamInfo<AssetCase>& each) {
-                             return std::string(each.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<AssetCase>& each) { return std::string(each.param.name); });
 
 } // namespace

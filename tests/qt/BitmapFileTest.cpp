@@ -58,8 +58,6 @@ TEST(SavePicture, RefusesUnknownFormatsAndMissingFolders) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a failed save leaves nothing behind";
 }
 
-
-
 namespace fs = std::filesystem;
 
 struct BitmapFileTest : ::testing::Test, WithQtApp {

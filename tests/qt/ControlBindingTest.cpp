@@ -28,32 +28,112 @@ using qt::ControlBinding;
 // One control of each kind that has behaviour of its own, inside a frame where it matters.
 constexpr std::array<ControlSpec, 13> TestTable{{
     {.name = "F_test", .kind = ControlKind::Form, .width = 6000, .height = 4500, .caption = "Test"},
-    {.name = "PC3D_top", .kind = ControlKind::Panel3D, .left = 150, .top = 3000, .width = 900, .height = 300, .caption = "top"},
-    {.name = "GB3D_box", .kind = ControlKind::Frame3D, .left = 150, .top = 150, .width = 5700, .height = 2700, .back = colours::Black},
-    {.name = "PC3D_cell", .kind = ControlKind::Panel3D, .container = "GB3D_box", .index = 0, .left = 150, .top = 150,
-     .width = 600, .height = 255, .caption = "1", .bevel = Bevel::Inset},
-    {.name = "PC3D_cell", .kind = ControlKind::Panel3D, .container = "GB3D_box", .index = 1, .left = 900, .top = 150,
-     .width = 600, .height = 255, .caption = "2", .bevel = Bevel::Inset},
-    {.name = "RB3D_pick", .kind = ControlKind::Option3D, .container = "GB3D_box", .index = 0, .left = 150, .top = 600,
-     .width = 1500, .height = 255, .caption = "&One", .focusOrder = 1},
-    {.name = "RB3D_pick", .kind = ControlKind::Option3D, .container = "GB3D_box", .index = 1, .left = 150, .top = 900,
-     .width = 1500, .height = 255, .caption = "&Two", .focusOrder = 2},
-    {.name = "Ch3D_flag", .kind = ControlKind::Check3D, .container = "GB3D_box", .left = 150, .top = 1200, .width = 1500,
-     .height = 255, .caption = "Flag", .focusOrder = 3},
-    {.name = "SV_num", .kind = ControlKind::HScrollBar, .container = "GB3D_box", .left = 2000, .top = 600, .width = 1500,
-     .height = 255, .minimum = 1, .maximum = 12, .value = 1, .largeChange = 3, .focusOrder = 0},
-    {.name = "T_note", .kind = ControlKind::TextBox, .container = "GB3D_box", .left = 2000, .top = 1200, .width = 3000,
-     .height = 900, .back = colours::LightGrey, .text = colours::Blue, .focusOrder = 4},
-    {.name = "P_text", .kind = ControlKind::PictureBox, .left = 1500, .top = 3000, .width = 3000, .height = 900,
-     .back = colours::LightGrey, .font = {"Courier New", 9.75, false}},
-    {.name = "PC3D_under", .kind = ControlKind::Panel3D, .left = 150, .top = 3000, .width = 900, .height = 300, .caption = "under"},
+    {.name = "PC3D_top",
+     .kind = ControlKind::Panel3D,
+     .left = 150,
+     .top = 3000,
+     .width = 900,
+     .height = 300,
+     .caption = "top"},
+    {.name = "GB3D_box",
+     .kind = ControlKind::Frame3D,
+     .left = 150,
+     .top = 150,
+     .width = 5700,
+     .height = 2700,
+     .back = colours::Black},
+    {.name = "PC3D_cell",
+     .kind = ControlKind::Panel3D,
+     .container = "GB3D_box",
+     .index = 0,
+     .left = 150,
+     .top = 150,
+     .width = 600,
+     .height = 255,
+     .caption = "1",
+     .bevel = Bevel::Inset},
+    {.name = "PC3D_cell",
+     .kind = ControlKind::Panel3D,
+     .container = "GB3D_box",
+     .index = 1,
+     .left = 900,
+     .top = 150,
+     .width = 600,
+     .height = 255,
+     .caption = "2",
+     .bevel = Bevel::Inset},
+    {.name = "RB3D_pick",
+     .kind = ControlKind::Option3D,
+     .container = "GB3D_box",
+     .index = 0,
+     .left = 150,
+     .top = 600,
+     .width = 1500,
+     .height = 255,
+     .caption = "&One",
+     .focusOrder = 1},
+    {.name = "RB3D_pick",
+     .kind = ControlKind::Option3D,
+     .container = "GB3D_box",
+     .index = 1,
+     .left = 150,
+     .top = 900,
+     .width = 1500,
+     .height = 255,
+     .caption = "&Two",
+     .focusOrder = 2},
+    {.name = "Ch3D_flag",
+     .kind = ControlKind::Check3D,
+     .container = "GB3D_box",
+     .left = 150,
+     .top = 1200,
+     .width = 1500,
+     .height = 255,
+     .caption = "Flag",
+     .focusOrder = 3},
+    {.name = "SV_num",
+     .kind = ControlKind::HScrollBar,
+     .container = "GB3D_box",
+     .left = 2000,
+     .top = 600,
+     .width = 1500,
+     .height = 255,
+     .minimum = 1,
+     .maximum = 12,
+     .value = 1,
+     .largeChange = 3,
+     .focusOrder = 0},
+    {.name = "T_note",
+     .kind = ControlKind::TextBox,
+     .container = "GB3D_box",
+     .left = 2000,
+     .top = 1200,
+     .width = 3000,
+     .height = 900,
+     .back = colours::LightGrey,
+     .text = colours::Blue,
+     .focusOrder = 4},
+    {.name = "P_text",
+     .kind = ControlKind::PictureBox,
+     .left = 1500,
+     .top = 3000,
+     .width = 3000,
+     .height = 900,
+     .back = colours::LightGrey,
+     .font = {"Courier New", 9.75, false}},
+    {.name = "PC3D_under",
+     .kind = ControlKind::Panel3D,
+     .left = 150,
+     .top = 3000,
+     .width = 900,
+     .height = 300,
+     .caption = "under"},
     {.name = "I_pic", .kind = ControlKind::Image, .left = 5000, .top = 3000, .width = 600, .height = 600},
 }};
 
 class ControlBindingTest : public ::testing::Test, public WithQtApp {
 protected:
-    template <typename T = QWidget>
-    T* w(std::string_view name, int index = -1) {
+    template <typename T = QWidget> T* w(std::string_view name, int index = -1) {
         return dynamic_cast<T*>(binding.widget(name, index));
     }
     ControlModel model{TestTable};
@@ -214,7 +294,8 @@ TEST_F(ControlBindingTest, ClicksReachTheSinkWithTheArrayIndex) {
     leftClick(w("PC3D_top"));
     leftClick(w("I_pic"));
     leftClick(w("P_text"));
-    EXPECT_EQ(sink.log(), (std::vector<std::string>{"PC3D_cell(1) Click", "PC3D_top Click", "I_pic Click", "P_text Click"}));
+    EXPECT_EQ(sink.log(),
+              (std::vector<std::string>{"PC3D_cell(1) Click", "PC3D_top Click", "I_pic Click", "P_text Click"}));
 }
 
 TEST_F(ControlBindingTest, ThumbDragWritesEveryMoveBeforeTheRelease) {
@@ -292,8 +373,10 @@ TEST_F(ControlBindingTest, TextBoxEditsAndSelectionsCountCharacters) {
 TEST_F(ControlBindingTest, PictureBoxPaintsItsTextsAndSkipsIdenticalRedraws) {
     auto* box = w<qt::PictureBoxControl>("P_text");
     auto draw = [&] {
-        model("P_text").drawText({.x = 150, .y = 150, .points = 10, .bold = true, .colour = colours::Red, .text = "1995"});
-        model("P_text").drawText({.x = 1500, .y = 450, .points = 7, .bold = false, .colour = colours::Blue, .text = "31"});
+        model("P_text").drawText(
+            {.x = 150, .y = 150, .points = 10, .bold = true, .colour = colours::Red, .text = "1995"});
+        model("P_text").drawText(
+            {.x = 1500, .y = 450, .points = 7, .bold = false, .colour = colours::Blue, .text = "31"});
     };
     draw();
     QApplication::sendPostedEvents();
@@ -302,8 +385,7 @@ TEST_F(ControlBindingTest, PictureBoxPaintsItsTextsAndSkipsIdenticalRedraws) {
         const QImage image = box->grab().toImage();
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-            {
+            for (int x = area.left(); x <= area.right(); ++x) {
                 // Small texts are smoothed: count the pixels clearly of the text's hue.
                 const QColor seen(image.pixel(x, y));
                 const int strongest = std::max({seen.red(), seen.green(), seen.blue()});

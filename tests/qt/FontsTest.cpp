@@ -18,9 +18,9 @@ TEST(Fonts, WindowsFaceNamesResolveToTheFreeFaces) {
         const char* family;
         bool fixedPitch;
     };
-    for (const Case& c : {Case{{"Courier New", 9.75, false}, "Liberation Mono", true},
-                          Case{{"MS Sans Serif", 18, true}, "Liberation Sans", false},
-                          Case{{}, "Liberation Sans", false}}) {
+    for (const Case& c :
+         {Case{{"Courier New", 9.75, false}, "Liberation Mono", true},
+          Case{{"MS Sans Serif", 18, true}, "Liberation Sans", false}, Case{{}, "Liberation Sans", false}}) {
         SCOPED_TRACE(c.family);
         const QFont font = qt::fontFor(c.spec);
         const QFontInfo info(font);

@@ -237,7 +237,8 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
 
 // A bitmap cut short is never the picture of a start: the other one is shown every time.
 TEST_F(QtPictureLoaderTest, ACutBitmapGivesWayToTheNextCandidate) {
-    const QByteArray whole = bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}));
+    const QByteArray whole =
+        bitmap(2, 2, 24, 0, {}, bytes({255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}));
     write("cut.bmp", whole.left(whole.size() - 4));
     const std::string good = write("good.bmp", whole);
     SeededRandom random;

@@ -22,8 +22,14 @@ namespace {
 
 constexpr std::array<ControlSpec, 2> SmallWindow{{
     {.name = "FM_cal", .kind = ControlKind::Form, .width = 8280, .height = 6015, .caption = "Dayscape"},
-    {.name = "PC3D_swatch", .kind = ControlKind::Panel3D, .left = 0, .top = 0, .width = 150, .height = 150,
-     .back = colours::Red, .bevel = Bevel::None},
+    {.name = "PC3D_swatch",
+     .kind = ControlKind::Panel3D,
+     .left = 0,
+     .top = 0,
+     .width = 150,
+     .height = 150,
+     .back = colours::Red,
+     .bevel = Bevel::None},
 }};
 
 class QtWindowHostTest : public ::testing::Test, public WithQtApp {
@@ -126,8 +132,14 @@ TEST_F(QtWindowHostTest, WindowHasTheFixedClientAreaAndReportsPlacesInTwips) {
 constexpr std::array<ControlSpec, 3> SmallDialog{{
     {.name = "F_box", .kind = ControlKind::Form, .width = 3000, .height = 1500, .caption = "A propos de"},
     {.name = "PC3D_text", .kind = ControlKind::Panel3D, .left = 150, .top = 150, .width = 2700, .height = 300},
-    {.name = "B_ok", .kind = ControlKind::Button, .left = 900, .top = 900, .width = 1215, .height = 375,
-     .caption = "&OK", .focusOrder = 0},
+    {.name = "B_ok",
+     .kind = ControlKind::Button,
+     .left = 900,
+     .top = 900,
+     .width = 1215,
+     .height = 375,
+     .caption = "&OK",
+     .focusOrder = 0},
 }};
 
 // Closes the dialog through the host when its OK button is clicked, as the about box does.

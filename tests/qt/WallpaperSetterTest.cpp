@@ -264,8 +264,13 @@ TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
     env.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     const QDir folder = QFileInfo(QString::fromStdString(bitmap)).absoluteDir();
-    const QStringList theirs{"Orbe-family.png", "orbe-1703462400000.png", "Orbe-1703462400000.PNG", "Orbe-123.png",
-                             "Orbe-1703462400000.png.txt", "Orbe-17034624000001.png", "Orbe-1703462400000-x.png"};
+    const QStringList theirs{"Orbe-family.png",
+                             "orbe-1703462400000.png",
+                             "Orbe-1703462400000.PNG",
+                             "Orbe-123.png",
+                             "Orbe-1703462400000.png.txt",
+                             "Orbe-17034624000001.png",
+                             "Orbe-1703462400000-x.png"};
     const QStringList ours{"Orbe-1703462400000.png", "Orbe-1703462400000-2.png"};
     for (const QString& name : theirs + ours) {
         QFile file(folder.filePath(name));

@@ -199,8 +199,7 @@ TEST_F(Options, TheChangeTestRedrawsOnlyWhenSomethingDiffers) {
         const std::string trace = std::string(c.mode) + " -> " + std::to_string(c.button) + " " +
                                   std::to_string(c.month) + "/" + std::to_string(c.year);
         EXPECT_EQ(f.redrawn(), c.redrawn) << trace;
-        EXPECT_EQ(std::make_pair(f.state().ShownMonth, f.state().ShownYear),
-                  std::make_pair(c.shownMonth, c.shownYear))
+        EXPECT_EQ(std::make_pair(f.state().ShownMonth, f.state().ShownYear), std::make_pair(c.shownMonth, c.shownYear))
             << trace;
     }
 }

@@ -197,8 +197,8 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
          "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=-1\r\nMode=WEEKLY\r\nImageDir=$pics\r\nX=1935\r\n"
          "Y=-120\r\n",
          "WEEKLY", -1, 1935, 0},
-        {"closed from the system menu after choosing the yearly view: nothing saved",
-         windowsFile, "YEARLY", 1935, -120, false, windowsFile, "WEEKLY", -1, -1, 300},
+        {"closed from the system menu after choosing the yearly view: nothing saved", windowsFile, "YEARLY", 1935, -120,
+         false, windowsFile, "WEEKLY", -1, -1, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,8 +250,7 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         ShutdownRig fresh;
         fresh.state().UsingWallPaper = flag;
         RefreshWallpaper(fresh.window);
-        EXPECT_EQ(fresh.host.calls,
-                  (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
+        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
         EXPECT_EQ(fresh.profile.writes,
                   (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",

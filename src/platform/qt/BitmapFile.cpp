@@ -17,8 +17,7 @@ namespace dayscape::qt {
 namespace {
 
 // Replaces the file in one step, so that a reader never sees half a file.
-template <typename Write>
-bool saveWith(const QString& path, Write write) {
+template <typename Write> bool saveWith(const QString& path, Write write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

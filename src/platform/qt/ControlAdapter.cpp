@@ -12,11 +12,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
 

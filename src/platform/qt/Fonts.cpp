@@ -14,15 +14,21 @@ constexpr const char* SansFace = "Liberation Sans";
 } // namespace
 
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), QStringList{QString::fromLatin1(MonoFace), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    QFont::insertSubstitutions(QStringLiteral("Courier"), QStringList{QString::fromLatin1(MonoFace), QStringLiteral("Monospace")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList{QString::fromLatin1(SansFace), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Courier New"),
+        QStringList{QString::fromLatin1(MonoFace), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    QFont::insertSubstitutions(QStringLiteral("Courier"),
+                               QStringList{QString::fromLatin1(MonoFace), QStringLiteral("Monospace")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        QStringList{QString::fromLatin1(SansFace), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
 }
 
 QFont fontFor(const FontSpec& spec, double points) {
     // The families are set explicitly so that the choice does not depend on the font aliases of the
     // machine.
-    QString family = spec.name.empty() ? QStringLiteral("MS Sans Serif") : QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+    QString family = spec.name.empty() ? QStringLiteral("MS Sans Serif")
+                                       : QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
     const QStringList substitutes = QFont::substitutes(family);
     QFont font(substitutes.isEmpty() ? family : substitutes.first());
     if (!substitutes.isEmpty())

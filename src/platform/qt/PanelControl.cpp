@@ -58,8 +58,8 @@ void PanelControl::paintEvent(QPaintEvent*) {
     const QRect area = rect().adjusted(3, 1, -3, -1);
     // What the user typed may not fit: it ends in an ellipsis rather than in the middle of a word,
     // and the tooltip shows it whole.
-    const QString shown = m_accessLetters ? m_caption
-                                          : painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, area.width());
+    const QString shown =
+        m_accessLetters ? m_caption : painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, area.width());
     painter.drawText(area, flags, shown);
 }
 

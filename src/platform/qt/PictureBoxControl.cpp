@@ -39,8 +39,8 @@ std::vector<TextItem> withoutRepeats(const std::vector<TextItem>& items) {
 
 } // namespace
 
-PictureBoxControl::PictureBoxControl(const PictureSource& pictures, std::function<const std::vector<TextItem>&()> drawing,
-                                     QWidget* parent)
+PictureBoxControl::PictureBoxControl(const PictureSource& pictures,
+                                     std::function<const std::vector<TextItem>&()> drawing, QWidget* parent)
     : ClickableWidget(parent), m_pictures(pictures), m_drawing(std::move(drawing)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -17,7 +17,9 @@ namespace {
 constexpr std::string_view AssetPrefix = "asset:";
 constexpr std::string_view FilePrefix = "file:";
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Each artwork is parsed once per run; the renderers are small.
 QSvgRenderer* renderer(const std::string& name) {
@@ -34,7 +36,9 @@ QSvgRenderer* renderer(const std::string& name) {
 
 } // namespace
 
-QString assetPath(const std::string& name) { return QStringLiteral(":/assets/%1.svg").arg(QString::fromStdString(name)); }
+QString assetPath(const std::string& name) {
+    return QStringLiteral(":/assets/%1.svg").arg(QString::fromStdString(name));
+}
 
 QSize PictureSource::ownSize(const std::string& picture) const {
     if (startsWith(picture, AssetPrefix)) {
