@@ -31,7 +31,7 @@ TEST(Settings, DefaultsAndReadSizes) {
     const std::string longDir = "/" + std::string(300, 'd');
     ASSERT_TRUE(WriteSetting(profile, file, Setting::ImageDir, longDir));
     EXPECT_EQ(ReadSetting(profile, file, Setting::ImageDir), longDir.substr(0, 254));
-    EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|ImageDir=" + longDir);
+    EXPECT_EQ(profile.writes().back(), file + "|Pavonet Dayscape|ImageDir=" + longDir);
 }
 
 TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
@@ -57,17 +57,35 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
         profile.writePrivate("pavonet dayscape", c.key, std::string(2000, '7'), file);
         EXPECT_EQ(ReadSetting(profile, file, c.setting), std::string(c.longest, '7')) << c.key;
         WriteSetting(profile, file, c.setting, "v");
-        EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|" + c.key + "=v");
+        EXPECT_EQ(profile.writes().back(), file + "|Pavonet Dayscape|" + c.key + "=v");
     }
 }
 
 TEST(Settings, NumberAtStart) {
     const std::pair<const char*, int> cases[] = {
-        {"", 0},          {"abc", 0},       {"1935", 1935},     {"-120", -120},      {"  42px", 42},
-        {"\t+7", 7},      {"2", 2},         {"-1", -1},         {"0", 0},            {"- 5", 0},
-        {"2.5", 2},       {"3.5", 4},       {"2.51", 3},        {"2.4999", 2},       {"-2.5", -2},
-        {"-2.6", -3},     {".6", 1},        {"-0.5", 0},        {"1.", 1},           {"12abc34", 12},
-        {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN},      {"2147483647.5", INT_MAX},
+        {"", 0},
+        {"abc", 0},
+        {"1935", 1935},
+        {"-120", -120},
+        {"  42px", 42},
+        {"\t+7", 7},
+        {"2", 2},
+        {"-1", -1},
+        {"0", 0},
+        {"- 5", 0},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"2.51", 3},
+        {"2.4999", 2},
+        {"-2.5", -2},
+        {"-2.6", -3},
+        {".6", 1},
+        {"-0.5", 0},
+        {"1.", 1},
+        {"12abc34", 12},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
+        {"2147483647.5", INT_MAX},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(NumberAtStart(text), expected) << '"' << text << '"';

@@ -119,8 +119,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenHidesItThenS
         expected.push_back("hide window");
         expected.push_back("wallpaper " + bitmap);
         EXPECT_EQ(fresh.log.lines, expected);
-        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                  "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
+        EXPECT_EQ(fresh.profile.writes(), (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                                                    "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {
@@ -167,10 +167,9 @@ TEST_F(Export, WritesTheDesktopKeysBeforeSettingTheWallpaper) {
     ASSERT_GE(log.lines.size(), 5u);
     const std::vector<std::string> tail(log.lines.end() - 5, log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"capture " + dataDir + "Orbe.BMP at 1",
-                                               "write /config/WIN.INI [Desktop] TileWallPaper= 0",
-                                               "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
-                                               "hide window",
-                                               "wallpaper " + dataDir + "Orbe.BMP"}));
+                                              "write /config/WIN.INI [Desktop] TileWallPaper= 0",
+                                              "write /config/WIN.INI [Desktop] Wallpaper=" + dataDir + "Orbe.BMP",
+                                              "hide window", "wallpaper " + dataDir + "Orbe.BMP"}));
 }
 
 // On a screen of doubled pixels the wallpaper has the window's size on that screen; a run without a
