@@ -5,6 +5,7 @@
 #include "calendar/Dates.h"
 #include "calendar/GridDays.h"
 #include "core/Controls.h"
+#include "core/PanelFrames.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
 
@@ -15,14 +16,6 @@ namespace {
 constexpr int ColourCount = static_cast<int>(NoteColours.size());
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The button bar and the two views that open the editor stay still while it is open; the yearly
-// view has no editor and is never shown at the same time.
-void disableBehindEditor(ControlModel& model) {
-    model(controls::GB3D_cal).setEnabled(false);
-    model(controls::GB3D_hebdo).setEnabled(false);
-    model(controls::GB3D_bar).setEnabled(false);
-}
 
 void raiseAllSwatches(ControlModel& model) {
     for (int c = 0; c < ColourCount; ++c)
@@ -61,20 +54,13 @@ void finishOpening(ViewContext& view) {
     model(controls::GB3D_rv).setVisible(true);
     model(controls::GB3D_Orbe).setVisible(false);
     model(controls::T_rv).focus();
-    disableBehindEditor(model);
+    EnableFramesBehindPanel(model, false);
 }
 
-// Closing comes in two halves: the panel goes and the grid reacts again first; the week list and the
-// button bar come back last, once the edited day is written and repainted.
-void beginClosing(ControlModel& model) {
+// The picture panel comes back where the editor was.
+void hidePanel(ControlModel& model) {
     model(controls::GB3D_rv).setVisible(false);
     model(controls::GB3D_Orbe).setVisible(true);
-    model(controls::GB3D_cal).setEnabled(true);
-}
-
-void finishClosing(ControlModel& model) {
-    model(controls::GB3D_hebdo).setEnabled(true);
-    model(controls::GB3D_bar).setEnabled(true);
 }
 
 bool isOpen(const ControlModel& model) { return model.get(controls::GB3D_rv).visible; }
@@ -168,7 +154,7 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
     if (weekly &&
         !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note))
         return false;
-    beginClosing(model);
+    hidePanel(model);
     if (monthly) {
         hideMarker(model);
         model(controls::PC3D_number, s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
@@ -177,7 +163,7 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
         model(controls::PC3D_hRV, s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
         s.SelectedWeekCol = -1;
     }
-    finishClosing(model);
+    EnableFramesBehindPanel(model, true);
     return true;
 }
 
@@ -186,12 +172,12 @@ void CancelNote(ViewContext& view) {
     MainState& s = view.state;
     if (!isOpen(model))
         return;
-    beginClosing(model);
+    hidePanel(model);
     hideMarker(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
         model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
-    finishClosing(model);
+    EnableFramesBehindPanel(model, true);
 }
 
 void LimitNoteText(ViewContext& view) {
