@@ -9,8 +9,8 @@
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
-#include "platform/linux/StandardErrorReporter.h"
 #include "platform/linux/ProcessEnvironment.h"
+#include "platform/linux/StandardErrorReporter.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemRandom.h"
 #include "platform/qt/BitmapFile.h"
@@ -111,8 +111,9 @@ std::string helpDirectory() {
 // installed under any prefix, else the configured data folder.
 std::string builtInPicturesDirectory() {
     const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
-                                  QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
+    for (const QString& folder :
+         {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
+          QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
         if (QFileInfo(folder).isDir())
             return QFileInfo(folder).canonicalFilePath().toStdString() + "/";
     }
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
-    LinuxDesktopWallpaper desktop;
+    LinuxDesktopWallpaper desktop(ProcessEnvironment);
     LinuxSystemInfo system;
     qt::QtWindowHost host;
     desktop.setCapturedPicture([&host] { return host.lastCapture(); });
