@@ -3,6 +3,8 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
+#include "calendar/DrawCal.h"
 #include "calendar/GridDays.h"
 #include "core/Controls.h"
 #include "core/PanelFrames.h"
@@ -17,9 +19,27 @@ constexpr int ColourCount = static_cast<int>(NoteColours.size());
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// A check mark and the on value mark the chosen swatch beside its inset bevel, which alone is hard
+// to see on the black panel and tells a screen reader nothing.
+constexpr const char* ChosenMark = "\u2714";
+
+void markSwatch(ControlModel& model, int colour, bool chosen) {
+    model(controls::PC3D_color, colour)
+        .setBevel(chosen ? Bevel::Inset : Bevel::Raised)
+        .setValue(chosen ? -1 : 0)
+        .setCaption(chosen ? ChosenMark : "");
+}
+
 void raiseAllSwatches(ControlModel& model) {
     for (int c = 0; c < ColourCount; ++c)
-        model(controls::PC3D_color, c).setBevel(Bevel::Raised);
+        markSwatch(model, c, false);
+}
+
+// The edited day, as the note field's name says it and as the grid's keyboard takes it.
+Date editedDay(const MainState& s) {
+    if (s.ViewMode == MODE_WEEKLY)
+        return {s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol)};
+    return {s.ShownYear, s.ShownMonth, DayOfCell(s, s.SelectedCell)};
 }
 
 void hideMarker(ControlModel& model) {
@@ -47,7 +67,9 @@ void loadNote(ViewContext& view, const std::optional<AppointmentEntry>& entry) {
 
 void finishOpening(ViewContext& view) {
     ControlModel& model = view.model;
-    model(controls::PC3D_color, view.state.RvColorIndex).setBevel(Bevel::Inset);
+    markSwatch(model, view.state.RvColorIndex, true);
+    const Date day = editedDay(view.state);
+    model(controls::T_rv).setAccessibleName(NoteFieldName(view.state.LanguageCode, day.year, day.month, day.day));
     const Control& backdrop = model.get(controls::Image1);
     model(controls::T_rv).setWidth(backdrop.width - 300).setHeight(backdrop.height - 420);
     // The picture panel lies over the editor, so it has to go for the editor to be seen.
@@ -64,6 +86,15 @@ void hidePanel(ControlModel& model) {
 }
 
 bool isOpen(const ControlModel& model) { return model.get(controls::GB3D_rv).visible; }
+
+// The keyboard goes back to the day that was edited, where the user left it.
+void giveBackKeyboard(ViewContext& view) {
+    const MainState& s = view.state;
+    if (s.ViewMode == MODE_MONTHLY && s.KeyDay > 0)
+        view.model(controls::PC3D_number, s.FirstDayCol + s.KeyDay - 1).focus();
+    else if (s.ViewMode == MODE_WEEKLY && s.KeyRow >= 0)
+        view.model(controls::PC3D_hRV, s.KeyRow).focus();
+}
 
 } // namespace
 
@@ -104,6 +135,11 @@ void OpenEditorFromCell(ViewContext& view, int cell) {
     if (s.SelectedCell != -1)
         model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = cell;
+    // The day clicked takes the keyboard, so it is there again when the editor closes.
+    s.KeyYear = s.ShownYear;
+    s.KeyMonth = s.ShownMonth;
+    s.KeyDay = DayOfCell(s, cell);
+    PlaceKeyboard(view);
     ControlRef number = model(controls::PC3D_number, cell);
     number.setVisible(false);
     // The day number over its ring, where the hidden cell was.
@@ -123,6 +159,8 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
     MainState& s = view.state;
     raiseAllSwatches(view.model);
     s.SelectedWeekCol = row;
+    s.KeyRow = row;
+    PlaceKeyboard(view);
     const std::optional<AppointmentEntry> entry = view.notes.ReadNote(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, row));
     loadNote(view, entry);
     finishOpening(view);
@@ -131,9 +169,9 @@ void OpenEditorFromWeekRow(ViewContext& view, int row) {
 void ChooseNoteColour(ViewContext& view, int colour) {
     if (colour < 0 || colour >= ColourCount)
         return;
-    view.model(controls::PC3D_color, view.state.RvColorIndex).setBevel(Bevel::Raised);
+    markSwatch(view.model, view.state.RvColorIndex, false);
     view.state.RvColorIndex = colour;
-    view.model(controls::PC3D_color, colour).setBevel(Bevel::Inset);
+    markSwatch(view.model, colour, true);
 }
 
 bool SaveNote(ViewContext& view, AppointmentStore& store) {
@@ -157,13 +195,20 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
     hidePanel(model);
     if (monthly) {
         hideMarker(model);
-        model(controls::PC3D_number, s.SelectedCell).setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        const Date day = editedDay(s);
+        ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
+        cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
+        DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
         s.SelectedCell = -1;
     } else if (weekly) {
-        model(controls::PC3D_hRV, s.SelectedWeekCol).setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        const Date day = editedDay(s);
+        ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
+        row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
+        DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
         s.SelectedWeekCol = -1;
     }
     EnableFramesBehindPanel(model, true);
+    giveBackKeyboard(view);
     return true;
 }
 
@@ -178,6 +223,7 @@ void CancelNote(ViewContext& view) {
         model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
     EnableFramesBehindPanel(model, true);
+    giveBackKeyboard(view);
 }
 
 void LimitNoteText(ViewContext& view) {

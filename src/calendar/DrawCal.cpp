@@ -39,6 +39,16 @@ void setTextColour(ControlRef control, Colour colour) {
         control.setTextColour(colour);
 }
 
+void setTabStop(ControlRef control, bool tabStop) {
+    if (control->tabStop != tabStop)
+        control.setTabStop(tabStop);
+}
+
+void setAccessibleName(ControlRef control, std::string name) {
+    if (control->accessibleName != name)
+        control.setAccessibleName(std::move(name));
+}
+
 void showOnlyFrame(ControlModel& model, ControlName frame) {
     for (ControlName view : {controls::GB3D_cal, controls::GB3D_hebdo, controls::GB3D_year})
         setVisible(model(view), view.id == frame.id);
@@ -67,6 +77,14 @@ void DrawCal(ViewContext& view, int month, int year) {
         views::DrawWeekly(view, month, today);
     else if (mode == MODE_YEARLY)
         views::DrawYearly(view, year, today);
+}
+
+void PlaceKeyboard(ViewContext& view) {
+    MainState& state = view.state;
+    if (state.ViewMode == MODE_MONTHLY)
+        views::PlaceMonthlyKeyboard(view.model, state, state.ShownMonth, state.ShownYear);
+    else if (state.ViewMode == MODE_WEEKLY)
+        views::PlaceWeeklyKeyboard(view.model, state);
 }
 
 void ClearCal(ViewContext& view) {

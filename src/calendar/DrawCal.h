@@ -9,6 +9,9 @@ namespace dayscape {
 // Fills the calendar for month and year in state.ViewMode, shows that mode's frame, hides the other
 // two and sets the window caption.
 void DrawCal(ViewContext& view, int month, int year);
+// Makes the day cell or week row that holds the keyboard (state.KeyDay, state.KeyRow) the one tab
+// stop of the calendar on display, after the keyboard moved within it.
+void PlaceKeyboard(ViewContext& view);
 // Blanks the monthly grid (monthly and weekly modes) or the yearly picture (yearly mode).
 void ClearCal(ViewContext& view);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/GridDays.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
@@ -14,11 +15,23 @@ constexpr int CellCount = 42;
 
 } // namespace
 
+void PlaceMonthlyKeyboard(ControlModel& model, MainState& state, int month, int year) {
+    if (state.KeyYear != year || state.KeyMonth != month || !DayExists(year, month, state.KeyDay)) {
+        state.KeyYear = year;
+        state.KeyMonth = month;
+        state.KeyDay = state.TodayYear == year && state.TodayMonth == month ? state.TodayDay : 1;
+    }
+    const int keyCell = state.FirstDayCol + state.KeyDay - 1;
+    for (int k = 0; k < CellCount; ++k)
+        setTabStop(model(controls::PC3D_number, k), k == keyCell);
+}
+
 void DrawMonthly(ViewContext& view, int month, int year) {
     ControlModel& model = view.model;
     MainState& state = view.state;
     showOnlyFrame(model, controls::GB3D_cal);
     setCaption(model(controls::PC3D_month), GetMonth(state.LanguageCode, month, 10));
+    setAccessibleName(model(controls::PC3D_month), MonthText(state.LanguageCode, year, month));
     setCaption(model(controls::PC3D_NumMonth), numberText(month));
     const int headerLength = state.LanguageCode == LANG_SPANISH ? 2 : 3;
     for (int k = 1; k <= 7; ++k)
@@ -37,8 +50,12 @@ void DrawMonthly(ViewContext& view, int month, int year) {
     for (int d = 1; d <= 31; ++d) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
-        setBackColour(model(controls::PC3D_number, CellOfDay(state, d)), GetColor(state.RvColorIndex));
+        ControlRef cell = model(controls::PC3D_number, CellOfDay(state, d));
+        setBackColour(cell, GetColor(state.RvColorIndex));
+        if (DayExists(year, month, d))
+            DescribeDay(cell, state.LanguageCode, year, month, d, entry ? entry->note : std::string());
     }
+    PlaceMonthlyKeyboard(model, state, month, year);
 
     if (state.TodayYear == state.ShownYear && state.TodayMonth == state.ShownMonth)
         setTextColour(model(controls::PC3D_number, CellOfDay(state, state.TodayDay)), colours::Today);

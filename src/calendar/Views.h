@@ -18,12 +18,19 @@ void setCaption(ControlRef control, std::string caption);
 void setVisible(ControlRef control, bool visible);
 void setBackColour(ControlRef control, Colour colour);
 void setTextColour(ControlRef control, Colour colour);
+void setTabStop(ControlRef control, bool tabStop);
+void setAccessibleName(ControlRef control, std::string name);
 // Shows the frame of one view mode and hides the other two.
 void showOnlyFrame(ControlModel& model, ControlName frame);
 // The month number as the title panels show it, with one leading space: " 3".
 std::string numberText(int number);
 
 void DrawMonthly(ViewContext& view, int month, int year);
+// The keyboard stays on its day while the month on display holds it; another month gives it to
+// today when today is in it, else to day 1. Only that cell is a tab stop.
+void PlaceMonthlyKeyboard(ControlModel& model, MainState& state, int month, int year);
+// The keyboard stays on its week row while that row shows a day, else it goes to today's row.
+void PlaceWeeklyKeyboard(ControlModel& model, MainState& state);
 void ClearMonthly(ViewContext& view);
 void DrawWeekly(ViewContext& view, int month, Date today);
 void DrawYearly(ViewContext& view, int year, Date today);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/GridDays.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
@@ -13,7 +14,10 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
     showOnlyFrame(model, controls::GB3D_hebdo);
     setCaption(model(controls::PC3D_hMonth), GetMonth(state.LanguageCode, month, 10));
     setCaption(model(controls::PC3D_hNumMonth), numberText(month));
-    setCaption(model(controls::PC3D_NumWeek), std::to_string(WeekNumber(today.year, today.month, today.day)));
+    setAccessibleName(model(controls::PC3D_hMonth), MonthText(state.LanguageCode, state.ShownYear, month));
+    const int week = WeekNumber(today.year, today.month, today.day);
+    setCaption(model(controls::PC3D_NumWeek), std::to_string(week));
+    setAccessibleName(model(controls::PC3D_NumWeek), WeekText(state.LanguageCode, week));
     for (int k = 1; k <= 7; ++k)
         setCaption(model(controls::PC3D_hDay, k), GetDay(state.LanguageCode, k, 10));
 
@@ -38,11 +42,22 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
             // may hold another day than at the last drawing.
             setBackColour(note, entry ? GetColor(entry->colourIndex) : colours::LightGrey);
             setCaption(note, entry ? entry->note : std::string());
+            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d,
+                        entry ? entry->note : std::string());
         }
         setVisible(name, shown);
         setVisible(number, shown);
         setVisible(note, shown);
     }
+    PlaceWeeklyKeyboard(model, state);
+}
+
+void PlaceWeeklyKeyboard(ControlModel& model, MainState& state) {
+    const int lastRow = state.KeyRow;
+    if (lastRow < 0 || lastRow > 6 || !model.get(controls::PC3D_hRV, lastRow).visible)
+        state.KeyRow = state.FirstDayCol;
+    for (int row = 0; row < 7; ++row)
+        setTabStop(model(controls::PC3D_hRV, row), row == state.KeyRow);
 }
 
 } // namespace dayscape::views

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/Descriptions.h"
 #include "calendar/Names.h"
 #include "calendar/Views.h"
 #include "core/Controls.h"
@@ -54,6 +55,7 @@ std::vector<TextItem> YearlyDrawing(int languageCode, int year, Date today) {
 void DrawYearly(ViewContext& view, int year, Date today) {
     showOnlyFrame(view.model, controls::GB3D_year);
     ControlRef picture = view.model(controls::P_year);
+    setAccessibleName(picture, YearText(view.state.LanguageCode, year));
     // Every repaint draws without clearing first: the drawing is replaced only when it changes, so
     // it never grows and an unchanged repaint sends no change notice.
     std::vector<TextItem> items = YearlyDrawing(view.state.LanguageCode, year, today);

@@ -29,6 +29,14 @@ struct MainState {
     int SelectedWeekCol = -1;
     int RvColorIndex = 0;
 
+    // Keyboard state: the day of the monthly grid that holds the keyboard (0 when none has yet), and
+    // the weekly row that does (-1 when none has yet).
+    int KeyYear = 0;
+    int KeyMonth = 0;
+    int KeyDay = 0;
+    int KeyRow = -1;
+    int FocusBeforeOptions = -1; // the control that had the keyboard when the options panel opened
+
     // Options.
     int UsingWallPaper = 0; // 0 off, -1 on
     std::string ImageDir;   // ends in "/"

@@ -46,6 +46,11 @@ Control makeControl(const ControlSpec& spec, ControlId container) {
         .focusOrder = spec.focusOrder,
         .accessLetters = spec.accessLetters,
         .drawing = {},
+        .role = spec.role,
+        .tabStop = spec.tabStop,
+        .input = spec.input,
+        .toolTip = {},
+        .accessibleName = {},
         .keys = std::string(spec.keys),
     };
 }
@@ -163,6 +168,9 @@ DAYSCAPE_SETTER(setTop, int, top, Geometry)
 DAYSCAPE_SETTER(setWidth, int, width, Geometry)
 DAYSCAPE_SETTER(setHeight, int, height, Geometry)
 DAYSCAPE_SETTER(setPicture, std::string, picture, Picture)
+DAYSCAPE_SETTER(setToolTip, std::string, toolTip, ToolTip)
+DAYSCAPE_SETTER(setAccessibleName, std::string, accessibleName, AccessibleName)
+DAYSCAPE_SETTER(setTabStop, bool, tabStop, TabStop)
 
 #undef DAYSCAPE_SETTER
 

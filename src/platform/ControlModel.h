@@ -30,6 +30,10 @@ enum class ControlKind {
 };
 
 enum class Bevel { None = 0, Inset = 1, Raised = 2 };
+
+// What a control is to a screen reader. Default leaves it to the kind's own widget (a scroll bar, an
+// option button, a text box); the painted kinds need to be told.
+enum class Role { Default, Button, RadioButton, Cell, ListItem, Heading, Text, Picture, Group, Table, List };
 enum class Align { Left, Centre, Right };
 
 struct FontSpec {
@@ -61,6 +65,13 @@ struct ControlSpec {
     // Whether "&" in the caption marks an access letter. Off for panels that show what the user
     // typed, so a note such as "R&D" reads as typed.
     bool accessLetters = true;
+    Role role = Role::Default;
+    // Whether Tab stops here while the control is in the focus order. A day cell or week row is a
+    // tab stop only while it holds the keyboard, so Tab passes over the grid in one step.
+    bool tabStop = true;
+    // Whether the window layer passes the keys pressed on this control, and the wheel turned over it,
+    // to the logic as KeyDown and Wheel events instead of handling them itself.
+    bool input = false;
     // Keys that press the control while its container is shown, in portable text separated by "; "
     // ("Esc", "Ctrl+S"); "" for none.
     std::string_view keys = {};
@@ -116,20 +127,25 @@ struct Control {
     bool stretch;
     Align align;
     bool border;
-    // Scroll bars hold their position in value; option buttons and check boxes hold -1 when on and
-    // 0 when off.
+    // Scroll bars hold their position in value; option buttons, check boxes and the panels that
+    // stand for a choice (the colour swatches) hold -1 when on and 0 when off.
     int minimum, maximum, value, largeChange;
     std::string text; // text box content, UTF-8
     int selStart = 0, selLength = 0; // in characters (code points); setText resets both to 0
     int focusOrder;
     bool accessLetters;
     std::vector<TextItem> drawing; // picture box output, in drawing order
+    Role role;
+    bool tabStop;
+    bool input;
+    std::string toolTip;        // UTF-8, "" for none
+    std::string accessibleName; // UTF-8, "" leaves the name to the caption or the kind
     std::string keys;
 };
 
 enum class Property {
     Caption, Visible, Enabled, BackColour, TextColour, Bevel, Geometry, Value, Range, Text, Selection,
-    Picture, Drawing, Focus
+    Picture, Drawing, Focus, ToolTip, AccessibleName, TabStop
 };
 
 class ControlModel;
@@ -157,6 +173,9 @@ public:
     ControlRef& setText(std::string text);
     ControlRef& setSelection(int start, int length);
     ControlRef& setPicture(std::string picture);
+    ControlRef& setToolTip(std::string toolTip);
+    ControlRef& setAccessibleName(std::string name);
+    ControlRef& setTabStop(bool tabStop);
     ControlRef& focus();
     ControlRef& clearDrawing();
     ControlRef& drawText(TextItem item);
@@ -203,7 +222,8 @@ public:
     bool isEffectivelyEnabled(ControlId id) const;
     // Whether the control is shown: it and every container around it are visible.
     bool isEffectivelyVisible(ControlId id) const;
-    // The control that was last given the focus, -1 for none.
+    // The control that was last given the focus, by the program or (through the window layer) by
+    // the user; -1 for none.
     ControlId focused() const { return m_focused; }
 
     // Calls listener after every change of a property; returns a number for unsubscribe.

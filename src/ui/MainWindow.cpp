@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/MainWindowLayout.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 
 #include <array>
 #include <functional>
@@ -14,11 +15,31 @@ namespace dayscape {
 
 namespace {
 
-using Handler = std::function<void(MainWindow&, int)>;
+using Handler = std::function<void(MainWindow&, const ControlEvent&)>;
 
 template <void (*F)(MainWindow&)>
-void plain(MainWindow& window, int) {
+void plain(MainWindow& window, const ControlEvent&) {
     F(window);
+}
+
+template <void (*F)(MainWindow&, int)>
+void indexed(MainWindow& window, const ControlEvent& event) {
+    F(window, event.index);
+}
+
+template <void (*F)(MainWindow&, KeyChord)>
+void keyed(MainWindow& window, const ControlEvent& event) {
+    F(window, event.chord);
+}
+
+template <void (*F)(MainWindow&, int, KeyChord)>
+void indexedKey(MainWindow& window, const ControlEvent& event) {
+    F(window, event.index, event.chord);
+}
+
+template <void (*F)(MainWindow&, int)>
+void wheeled(MainWindow& window, const ControlEvent& event) {
+    F(window, event.steps);
 }
 
 struct Route {
@@ -29,8 +50,8 @@ struct Route {
 
 // Every event the window handles; anything else is ignored, as the window does with events nobody
 // listens to. A scroll bar's thumb moves update their text panel like a change.
-const std::array<Route, 24>& routes() {
-    static const std::array<Route, 24> table{{
+const std::array<Route, 32>& routes() {
+    static const std::array<Route, 32> table{{
         {controls::FM_cal.name, EventKind::Load, plain<Form_Load>},
         {controls::FM_cal.name, EventKind::Paint, plain<Form_Paint>},
         {controls::FM_cal.name, EventKind::Unload, plain<Form_Unload>},
@@ -49,12 +70,20 @@ const std::array<Route, 24>& routes() {
         {controls::SV_month.name, EventKind::Scroll, plain<SV_month_Change>},
         {controls::SV_year.name, EventKind::Change, plain<SV_year_Change>},
         {controls::SV_year.name, EventKind::Scroll, plain<SV_year_Change>},
-        {controls::PC3D_number.name, EventKind::Click, PC3D_number_Click},
-        {controls::PC3D_hRV.name, EventKind::Click, PC3D_hRV_Click},
-        {controls::PC3D_color.name, EventKind::Click, PC3D_color_Click},
+        {controls::PC3D_number.name, EventKind::Click, indexed<PC3D_number_Click>},
+        {controls::PC3D_hRV.name, EventKind::Click, indexed<PC3D_hRV_Click>},
+        {controls::PC3D_color.name, EventKind::Click, indexed<PC3D_color_Click>},
         {controls::B_ok.name, EventKind::Click, plain<B_ok_Click>},
         {controls::B_esc.name, EventKind::Click, plain<B_esc_Click>},
         {controls::T_rv.name, EventKind::Change, plain<T_rv_Change>},
+        {controls::PC3D_number.name, EventKind::KeyDown, indexedKey<PC3D_number_KeyDown>},
+        {controls::PC3D_hRV.name, EventKind::KeyDown, indexedKey<PC3D_hRV_KeyDown>},
+        {controls::PC3D_color.name, EventKind::KeyDown, indexedKey<PC3D_color_KeyDown>},
+        {controls::P_year.name, EventKind::KeyDown, keyed<P_year_KeyDown>},
+        {controls::SV_month.name, EventKind::KeyDown, keyed<SV_month_KeyDown>},
+        {controls::SV_year.name, EventKind::KeyDown, keyed<SV_year_KeyDown>},
+        {controls::GB3D_cal.name, EventKind::Wheel, wheeled<GB3D_cal_Wheel>},
+        {controls::GB3D_year.name, EventKind::Wheel, wheeled<GB3D_year_Wheel>},
     }};
     return table;
 }
@@ -70,6 +99,9 @@ void MainWindow::handle(const ControlEvent& event) {
         clockCheckWaiting = true;
         return;
     }
+    // A redraw hides the day cells for a moment, which takes the keyboard off the grid; it comes
+    // back to the day that holds it once the handler is done.
+    const bool calendarHadKeyboard = CalendarHasKeyboard(*this);
     ++m_handling;
     struct Done {
         int& depth;
@@ -77,7 +109,7 @@ void MainWindow::handle(const ControlEvent& event) {
     } done{m_handling};
     for (const Route& route : routes()) {
         if (route.name == event.name && route.kind == event.kind) {
-            route.handler(*this, event.index);
+            route.handler(*this, event);
             break;
         }
     }
@@ -85,6 +117,8 @@ void MainWindow::handle(const ControlEvent& event) {
         clockCheckWaiting = false;
         Form_ClockTick(*this);
     }
+    if (calendarHadKeyboard)
+        GiveCalendarTheKeyboard(*this);
 }
 
 std::string MainWindow::helpFile() const { return services.helpDir + HelpFileName(state.LanguageCode); }

@@ -3,6 +3,7 @@
 #include "calendar/DrawCal.h"
 #include "calendar/Names.h"
 #include "core/Controls.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 
@@ -73,10 +74,13 @@ void I_nextYear_Click(MainWindow& window) {
 void SV_month_Change(MainWindow& window) {
     const int month = window.model.get(controls::SV_month).value;
     window.model(controls::T_month).setCaption(GetMonth(window.state.LanguageCode, month, 10));
+    window.model(controls::SV_month).setAccessibleName(MonthBarName(window.state.LanguageCode, month));
 }
 
 void SV_year_Change(MainWindow& window) {
-    window.model(controls::T_year).setCaption(std::to_string(window.model.get(controls::SV_year).value));
+    const int year = window.model.get(controls::SV_year).value;
+    window.model(controls::T_year).setCaption(std::to_string(year));
+    window.model(controls::SV_year).setAccessibleName(YearBarName(window.state.LanguageCode, year));
 }
 
 void ShowMonthlyArrows(ControlModel& model, int month, int year) {

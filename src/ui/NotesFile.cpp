@@ -2,6 +2,7 @@
 #include "calendar/DrawCal.h"
 #include "core/Controls.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 
 namespace dayscape {
@@ -27,9 +28,13 @@ void NotesFile_Change(MainWindow& window) {
     if (state.ViewMode == MODE_YEARLY)
         return;
     if (!window.model.get(controls::GB3D_rv).visible) {
+        // The redraw hides the day cells for a moment; the keyboard comes back to its day after it.
+        const bool calendarHadKeyboard = CalendarHasKeyboard(window);
         ViewContext view = window.view();
         ClearCal(view);
         DrawCal(view, state.ShownMonth, state.ShownYear);
+        if (calendarHadKeyboard)
+            GiveCalendarTheKeyboard(window);
         return;
     }
     // The editor is open: its note field and chosen colour are the user's, and the marked cell stays

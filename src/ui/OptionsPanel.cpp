@@ -4,6 +4,7 @@
 #include "core/PanelFrames.h"
 #include "core/Types.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
 
@@ -33,9 +34,18 @@ int selectedModeButton(const ControlModel& model) {
     return 2;
 }
 
-void closePanel(ControlModel& model) {
+void closePanel(MainWindow& window) {
+    ControlModel& model = window.model;
     model(controls::GB3D_options).setVisible(false);
     EnableFramesBehindPanel(model, true);
+    // The keyboard goes back where it was when the panel opened: the calendar (on its day, in the
+    // view now on display) or the control that opened the panel.
+    const ControlId before = window.state.FocusBeforeOptions;
+    if (before >= 0) {
+        model.at(before).focus();
+        if (CalendarHasKeyboard(window))
+            GiveCalendarTheKeyboard(window);
+    }
 }
 
 void takeOverPeriod(MainWindow& window, int month, int year) {
@@ -63,6 +73,7 @@ void B_opt_Click(MainWindow& window) {
     MainState& s = window.state;
     ControlModel& model = window.model;
     s.ModeBeforeOptions = s.ViewMode;
+    s.FocusBeforeOptions = model.focused();
     selectModeButton(model, s.ViewMode == MODE_WEEKLY ? 0 : s.ViewMode == MODE_MONTHLY ? 1 : 2);
     // The text panels show the values even when a scroll bar already held them.
     model(controls::SV_month).setValue(s.ShownMonth);
@@ -72,6 +83,8 @@ void B_opt_Click(MainWindow& window) {
     model(controls::Ch3D_WallPaper).setValue(s.UsingWallPaper == -1 ? On : Off);
     model(controls::GB3D_options).setVisible(true);
     EnableFramesBehindPanel(model, false);
+    // The keyboard starts where the panel's order starts: the month bar.
+    model(controls::SV_month).focus();
 }
 
 void B_ok_options_Click(MainWindow& window) {
@@ -88,9 +101,9 @@ void B_ok_options_Click(MainWindow& window) {
         ClearCal(view);
         DrawCal(view, s.ShownMonth, s.ShownYear);
     }
-    closePanel(model);
+    closePanel(window);
 }
 
-void B_esc_options_Click(MainWindow& window) { closePanel(window.model); }
+void B_esc_options_Click(MainWindow& window) { closePanel(window); }
 
 } // namespace dayscape

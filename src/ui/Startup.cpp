@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "core/Types.h"
 #include "desktop/Background.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/Handlers.h"
+#include "ui/Keyboard.h"
 #include "ui/MainWindow.h"
 #include "ui/UnsavedMessage.h"
 #include "ui/WindowPlacement.h"
@@ -64,6 +66,7 @@ void Form_Load(MainWindow& window) {
     state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
     // The help file follows LanguageCode; MainWindow::helpFile names it when it is needed.
     setLanguageCaptions(window);
+    SetFixedTexts(window.model, state.LanguageCode);
     takePictureDirectory(window);
     PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir,
                    window.services.builtInPicturesDir);
@@ -78,6 +81,8 @@ void Form_Load(MainWindow& window) {
     }
     state.UsingWallPaper = FlagFromSetting(ReadSetting(profile, state.settingsFile(), Setting::UsingWallPaper));
     placeWindow(window);
+    // The keyboard starts on today (the yearly view takes it at its first drawing).
+    GiveCalendarTheKeyboard(window);
 }
 
 // The yearly view is text drawn on a picture, so every repaint draws it again.
@@ -85,6 +90,8 @@ void Form_Paint(MainWindow& window) {
     if (window.state.ViewMode == MODE_YEARLY) {
         ViewContext view = window.view();
         DrawCal(view, window.state.ShownMonth, window.state.ShownYear);
+        if (window.model.focused() < 0)
+            GiveCalendarTheKeyboard(window);
     }
 }
 

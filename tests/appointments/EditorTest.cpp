@@ -67,6 +67,9 @@ struct StepLog {
         subscription = w.model().subscribe([this](ControlId id, Property property) {
             noteWrites();
             const Control& c = window.model().get(id);
+            // What only the keyboard and screen readers see (values, names, tab stops) is not a step.
+            if (propertyName(property) == "other")
+                return;
             steps.push_back(c.name + (c.index >= 0 ? "(" + std::to_string(c.index) + ")" : "") + " " +
                             propertyName(property));
         });
@@ -459,11 +462,15 @@ TEST(EditorSteps, OpeningSaveAndCancelChangeTheirControlsAndWriteFirst) {
     // Cell 10 holds 7 March 1996 (1 March is a Friday); row 1 holds Tuesday 14 March 1995.
     const Steps marker{"PC3D_number(10) visible", "S_rounded caption",  "S_rounded geometry", "S_rounded geometry",
                        "S_rounded visible",       "I_rounded geometry", "I_rounded geometry", "I_rounded visible"};
-    const Steps opening{"PC3D_color(0) bevel", "PC3D_color(1) bevel", "PC3D_color(2) bevel", "PC3D_color(3) bevel",
-                        "PC3D_color(4) bevel", "T_rv text",           "T_rv selection",      "PC3D_color(3) bevel",
-                        "T_rv geometry",       "T_rv geometry",       "GB3D_rv visible",     "GB3D_Orbe visible",
-                        "T_rv focus",          "GB3D_cal enabled",    "GB3D_hebdo enabled",  "GB3D_bar enabled"};
+    // Each swatch takes its bevel and its check mark (the chosen one) or none.
+    const Steps opening{"PC3D_color(0) bevel", "PC3D_color(0) caption", "PC3D_color(1) bevel", "PC3D_color(1) caption",
+                        "PC3D_color(2) bevel", "PC3D_color(2) caption", "PC3D_color(3) bevel", "PC3D_color(3) caption",
+                        "PC3D_color(4) bevel", "PC3D_color(4) caption", "T_rv text",           "T_rv selection",
+                        "PC3D_color(3) bevel", "PC3D_color(3) caption", "T_rv geometry",       "T_rv geometry",
+                        "GB3D_rv visible",     "GB3D_Orbe visible",     "T_rv focus",          "GB3D_cal enabled",
+                        "GB3D_hebdo enabled",  "GB3D_bar enabled"};
     const Steps panelGone{"GB3D_rv visible", "GB3D_Orbe visible", "GB3D_cal enabled"};
+    // Once everything reacts again, the keyboard comes back to the edited day.
     const Steps restBack{"GB3D_hebdo enabled", "GB3D_bar enabled"};
     const Steps markerGone{"I_rounded visible", "S_rounded visible"};
     struct Case {
@@ -496,6 +503,7 @@ TEST(EditorSteps, OpeningSaveAndCancelChangeTheirControlsAndWriteFirst) {
             ASSERT_FALSE(closing.empty());
             EXPECT_EQ(closing.front(), "write");
         }
-        EXPECT_EQ(join({closing}), join({written, panelGone, c.closed, restBack}));
+        const std::string edited = monthly ? "PC3D_number(10) focus" : "PC3D_hRV(1) focus";
+        EXPECT_EQ(join({closing}), join({written, panelGone, c.closed, restBack, {edited}}));
     }
 }

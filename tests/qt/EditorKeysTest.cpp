@@ -100,14 +100,52 @@ TEST_F(EditorKeysTest, EnterIsALineBreakAndCtrlEnterOrCtrlSSaves) {
     }
 }
 
-TEST_F(EditorKeysTest, TheKeysAreDeadWhileTheEditorIsClosed) {
+TEST_F(EditorKeysTest, TheEditorKeysAreDeadWhileTheEditorIsClosed) {
     sink.log.events.clear();
     form.setFocus();
-    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)})
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_S)})
         press(key, Qt::ControlModifier);
     press(Qt::Key_Escape);
+    press(Qt::Key_Return);
+    press(Qt::Key_3, Qt::AltModifier);
     EXPECT_TRUE(sink.log.events.empty());
     EXPECT_TRUE(profile.writes().empty());
+}
+
+TEST_F(EditorKeysTest, AltAndADigitPicksASwatch) {
+    open();
+    press(Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(state().RvColorIndex, 4);
+    EXPECT_EQ(control("PC3D_color", 4).bevel, Bevel::Inset);
+    EXPECT_EQ(control("PC3D_color", 3).bevel, Bevel::Raised);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window.store.ReadAppointment(1996, 3, 7), "4/Lunch");
+}
+
+TEST_F(EditorKeysTest, EscapeCancelsAndEnterConfirmsTheOptionsPanel) {
+    click("B_opt");
+    window.model("SV_year").setValue(2001);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(control("GB3D_options").visible);
+    EXPECT_EQ(state().ShownYear, 1996);
+
+    click("B_opt");
+    window.model("SV_year").setValue(2001);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(control("GB3D_options").visible);
+    EXPECT_EQ(state().ShownYear, 2001);
+    // Closed again, Enter is the grid's once more: it opens the day that holds the keyboard.
+    EXPECT_EQ(sink.log.log().back(), "B_ok_options Click");
+}
+
+TEST_F(EditorKeysTest, CtrlQQuitsOnlyWhereTheQuitButtonCouldBeClicked) {
+    click("B_opt");
+    press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(host.ended);
+    click("B_esc_options");
+    press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(host.ended);
+    EXPECT_EQ(sink.log.log().back(), "B_quit Click");
 }
 
 } // namespace

@@ -30,5 +30,24 @@ TEST(QtHelpViewer, ShowsTheHtmlHelpFileAndQuitClosesIt) {
     EXPECT_EQ(viewer.window(), nullptr);
 }
 
+TEST(QtHelpViewer, ReadsBlackOnWhiteUnderADarkDesktopPalette) {
+    qtApp();
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(40, 40, 40));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    TempDir dir;
+    const std::string file = dir.write("Orbe_GB.HLP", "<html><body><h1>Keys</h1></body></html>");
+    qt::QtHelpViewer viewer;
+    viewer.show(file);
+    ASSERT_NE(viewer.window(), nullptr);
+    // The page's navy headings and black text sit on white, not on the theme's dark grey.
+    EXPECT_EQ(viewer.window()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(viewer.window()->palette().color(QPalette::Text), QColor(0, 0, 0));
+    viewer.quit(file);
+    QApplication::setPalette(before);
+}
+
 } // namespace
 } // namespace dayscape::test

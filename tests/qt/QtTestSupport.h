@@ -47,7 +47,7 @@ public:
     std::vector<std::string> log() const {
         std::vector<std::string> out;
         for (const ControlEvent& e : events) {
-            static const char* kinds[] = {"Load", "Paint", "Unload", "Click", "Change", "Scroll", "Help", "ClockTick"};
+            static const char* kinds[] = {"Load", "Paint", "Unload", "Click", "Change", "Scroll", "Help", "ClockTick", "KeyDown", "Wheel"};
             std::string line = e.name;
             if (e.index >= 0)
                 line += "(" + std::to_string(e.index) + ")";

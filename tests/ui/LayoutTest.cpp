@@ -30,7 +30,9 @@ Rect absolute(const ControlModel& model, ControlId id) {
     return r;
 }
 
-std::string label(const Control& c) { return c.index < 0 ? c.name : c.name + "(" + std::to_string(c.index) + ")"; }
+std::string label(const Control& c) {
+    return c.index < 0 ? c.name : c.name + "(" + std::to_string(c.index) + ")";
+}
 
 TEST(LayoutTest, FormsComeFirstWithTheirClientArea) {
     const ControlModel main(MainWindowLayout());
@@ -79,8 +81,8 @@ TEST(LayoutTest, GridAndWeekRowsArePlacedByWeekday) {
         Colour text;
     };
     const Case cases[] = {
-        {"PC3D_number", 0, 720, 1080, colours::Weekday},   {"PC3D_number", 4, 4560, 1080, colours::Weekday},
-        {"PC3D_number", 5, 5640, 1080, colours::Weekend},  {"PC3D_number", 33, 5640, 2520, colours::Weekend},
+        {"PC3D_number", 0, 720, 1080, colours::Weekday},  {"PC3D_number", 4, 4560, 1080, colours::Weekday},
+        {"PC3D_number", 5, 5640, 1080, colours::Weekend}, {"PC3D_number", 33, 5640, 2520, colours::Weekend},
         {"PC3D_number", 41, 6600, 2880, colours::Weekend}, {"PC3D_day", 1, 6600, 600, colours::Weekend},
         {"PC3D_day", 2, 720, 600, colours::Weekday},       {"PC3D_day", 7, 5640, 600, colours::Weekend},
         {"PC3D_hDay", 1, 240, 2880, colours::Weekend},     {"PC3D_hDay", 2, 240, 720, colours::Weekday},
@@ -134,10 +136,18 @@ TEST(LayoutTest, FocusOrder) {
         }
         return names;
     };
-    EXPECT_EQ(
-        order(MainWindowLayout()),
-        (std::vector<std::string>{"B_opt", "B_about", "B_quit", "SV_month", "SV_year", "RB3D_mode(0)", "RB3D_mode(1)",
-                                  "RB3D_mode(2)", "Ch3D_WallPaper", "B_ok_options", "B_esc_options", "T_rv"}));
+    // The button bar, the calendar on display (the day cells, the week rows or the yearly picture;
+    // only the one that holds the keyboard is a tab stop), the options panel, then the editor.
+    std::vector<std::string> expected{"B_opt", "B_about", "B_quit"};
+    for (int i = 0; i < 42; ++i)
+        expected.push_back("PC3D_number(" + std::to_string(i) + ")");
+    for (int r = 0; r < 7; ++r)
+        expected.push_back("PC3D_hRV(" + std::to_string(r) + ")");
+    for (const char* name : {"P_year", "SV_month", "SV_year", "RB3D_mode(0)", "RB3D_mode(1)", "RB3D_mode(2)",
+                             "Ch3D_WallPaper", "B_ok_options", "B_esc_options", "T_rv", "PC3D_color(0)",
+                             "PC3D_color(1)", "PC3D_color(2)", "PC3D_color(3)", "PC3D_color(4)", "B_ok", "B_esc"})
+        expected.push_back(name);
+    EXPECT_EQ(order(MainWindowLayout()), expected);
     EXPECT_EQ(order(AboutBoxLayout()), std::vector<std::string>{"B_ok"});
 }
 
@@ -151,8 +161,8 @@ TEST(LayoutTest, InitialStateAndStacking) {
 
     for (const char* shown : {"GB3D_bar", "GB3D_Orbe", "I_cal", "B_opt", "B_about", "B_quit"})
         EXPECT_TRUE(model.isEffectivelyVisible(model.id(shown))) << shown;
-    for (const char* hidden :
-         {"GB3D_year", "GB3D_hebdo", "GB3D_cal", "GB3D_options", "GB3D_rv", "S_rounded", "I_rounded", "I_logo"})
+    for (const char* hidden : {"GB3D_year", "GB3D_hebdo", "GB3D_cal", "GB3D_options", "GB3D_rv", "S_rounded",
+                               "I_rounded", "I_logo"})
         EXPECT_FALSE(model.get(hidden).visible) << hidden;
     for (int i = 0; i < 42; ++i)
         EXPECT_FALSE(model.get("PC3D_number", i).visible) << i;
@@ -220,12 +230,18 @@ TEST(LayoutTest, RectanglesOfTheSingleControls) {
         {"I_nextYear", "GB3D_year", 7740, 3060, 300, 300, true},
     };
     const Case about[] = {
-        {"Frame3D1", "F_about", 360, 4120, 5175, 1000, true},   {"E_memory", "Frame3D1", 120, 720, 4935, 255, true},
-        {"E_cpu", "Frame3D1", 120, 240, 4935, 255, true},       {"E_mode", "Frame3D1", 120, 480, 4935, 255, true},
-        {"Panel3D3", "F_about", 360, 120, 735, 735, true},      {"I_app", "Panel3D3", 120, 120, 495, 495, true},
-        {"Panel3D2", "F_about", 360, 1320, 5175, 990, true},    {"Picture1", "Panel3D2", 2280, 60, 2775, 855, true},
-        {"Picture2", "Panel3D2", 600, 240, 495, 495, true},     {"PC3D_app", "F_about", 1200, 120, 4335, 735, true},
-        {"B_ok", "F_about", 2400, 5280, 1215, 375, true},       {"PC3D_text1", "F_about", 360, 850, 5175, 240, true},
+        {"Frame3D1", "F_about", 360, 4120, 5175, 1000, true},
+        {"E_memory", "Frame3D1", 120, 720, 4935, 255, true},
+        {"E_cpu", "Frame3D1", 120, 240, 4935, 255, true},
+        {"E_mode", "Frame3D1", 120, 480, 4935, 255, true},
+        {"Panel3D3", "F_about", 360, 120, 735, 735, true},
+        {"I_app", "Panel3D3", 120, 120, 495, 495, true},
+        {"Panel3D2", "F_about", 360, 1320, 5175, 990, true},
+        {"Picture1", "Panel3D2", 2280, 60, 2775, 855, true},
+        {"Picture2", "Panel3D2", 600, 240, 495, 495, true},
+        {"PC3D_app", "F_about", 1200, 120, 4335, 735, true},
+        {"B_ok", "F_about", 2400, 5280, 1215, 375, true},
+        {"PC3D_text1", "F_about", 360, 850, 5175, 240, true},
         {"PC3D_text2", "F_about", 2160, 1050, 1935, 255, true},
     };
     auto check = [](std::span<const ControlSpec> table, std::span<const Case> cases) {
@@ -267,8 +283,7 @@ TEST(LayoutTest, ColoursAndBevels) {
         EXPECT_EQ(c.textColour, k.text) << k.name;
         EXPECT_EQ(c.bevel, k.bevel) << k.name;
     }
-    for (const char* frame :
-         {"GB3D_year", "GB3D_hebdo", "GB3D_options", "GB3D_bar", "GB3D_Orbe", "GB3D_rv", "GB3D_cal"})
+    for (const char* frame : {"GB3D_year", "GB3D_hebdo", "GB3D_options", "GB3D_bar", "GB3D_Orbe", "GB3D_rv", "GB3D_cal"})
         EXPECT_EQ(model.get(frame).back, colours::Black) << frame;
     const std::array<Colour, 5> swatches{colours::LightGrey, colours::Yellow, colours::Green, colours::Cyan,
                                          colours::Magenta};

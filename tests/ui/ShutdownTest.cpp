@@ -174,13 +174,14 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
     const Case cases[] = {
         {"first start, weekly chosen, window moved to the left edge", std::nullopt, "WEEKLY", 0, 450, true,
          "[Pavonet Dayscape]\nImageDir=$\nUsingWallPaper=0\nMode=WEEKLY\nX=0\nY=450\n", "WEEKLY", 0, -1, 450},
-        {"a flag of 2 is on and saved as -1; a centred window saves where it stands", windowsFile, nullptr, 1935, -120,
-         true,
+        {"a flag of 2 is on and saved as -1; a centred window saves where it stands, and the next start "
+         "brings its title bar down onto the screen",
+         windowsFile, nullptr, 1935, -120, true,
          "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=-1\r\nMode=WEEKLY\r\nImageDir=$pics\r\nX=1935\r\n"
          "Y=-120\r\n",
-         "WEEKLY", -1, 1935, -120},
-        {"closed from the system menu after choosing the yearly view: nothing saved", windowsFile, "YEARLY", 1935, -120,
-         false, windowsFile, "WEEKLY", -1, -1, 300},
+         "WEEKLY", -1, 1935, 0},
+        {"closed from the system menu after choosing the yearly view: nothing saved",
+         windowsFile, "YEARLY", 1935, -120, false, windowsFile, "WEEKLY", -1, -1, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,7 +158,7 @@ TEST(Startup, WallpaperFlagAndSavedPosition) {
     EXPECT_EQ(f.host.frame().top, 300);
 }
 
-TEST(WindowPlacement, SavedPositionsOffEveryScreenAreCentredOnTheAxisThatMisses) {
+TEST(WindowPlacement, TheWholeFrameLandsOnTheScreenItIsMostlyOn) {
     const TwipsRect primary{0, 0, 28800, 16200};
     const std::vector<TwipsRect> screens{primary, {28800, 0, 28800, 16200}}; // two side by side
     const int w = 8400, h = 6500;
@@ -166,19 +166,28 @@ TEST(WindowPlacement, SavedPositionsOffEveryScreenAreCentredOnTheAxisThatMisses)
     struct Case {
         int x, y, wantX, wantY;
     } cases[] = {
-        {1935, -120, 1935, -120},   // partly above the screen: kept
-        {40000, 3000, 40000, 3000}, // on the second screen
-        {70000, 3000, cx, 3000},    // right of both screens: that monitor is gone
-        {1935, 30000, 1935, cy},    // below every screen
+        {1935, 3000, 1935, 3000},      // on the screen: kept
+        {40000, 3000, 40000, 3000},    // on the second screen
+        {1935, -120, 1935, 0},         // the title bar above the screen comes down
+        {1935, -5000, 1935, 0},        // the monitor above is gone
+        {24000, 3000, 20400, 3000},    // saved at another scale: pulled in from the right edge
+        {26000, 12000, 28800, 9700},   // mostly on the second screen: wholly on it
+        {70000, 3000, cx, 3000},       // right of both screens: that monitor is gone
+        {1935, 30000, 1935, cy},       // below every screen
         {70000, 30000, cx, cy},
         {0, 300, cx, 300},
-        {-9000, 0, -9000 > -w ? -9000 : cx, cy}, // wholly left of the screens
+        {-9000, 0, cx, cy},            // wholly left of the screens
     };
     for (const Case& c : cases) {
         const TwipsRect place = StartPosition(c.x, c.y, w, h, primary, screens);
         EXPECT_EQ(place.left, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(place.top, c.wantY) << c.x << "," << c.y;
     }
+    // A screen smaller than the frame: centred across, the title bar at the top.
+    const TwipsRect small{0, 0, 6000, 5000};
+    const TwipsRect place = StartPosition(500, 900, w, h, small, {small});
+    EXPECT_EQ(place.left, (6000 - w) / 2);
+    EXPECT_EQ(place.top, 0);
 }
 
 // The order shows in what is written, the picture under its caption and the move; the reads only

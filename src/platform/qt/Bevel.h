@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPen>
 #include <QRect>
 
 namespace dayscape::qt {
@@ -26,6 +27,20 @@ inline void drawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
     painter.setPen(bottomRight);
     painter.drawLine(l, b, r, b);
     painter.drawLine(r, t, r, b);
+}
+
+// The keyboard's place: a two-pixel black frame, seen on every cell colour and on the grey of the
+// yearly picture; inset pixels inside the edge (clear of a panel's bevel, or close to the edge of a
+// picture whose texts run near it).
+inline void drawFocusMark(QPainter& painter, const QRect& rect, int inset = 2) {
+    if (rect.width() < 2 * inset + 2 || rect.height() < 2 * inset + 2)
+        return;
+    painter.save();
+    painter.setPen(QPen(QColor(0, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    const qreal edge = inset + 1; // the pen is centred on the line: it covers the pixels either side
+    painter.drawRect(QRectF(rect).adjusted(edge, edge, -edge, -edge));
+    painter.restore();
 }
 
 } // namespace dayscape::qt

@@ -16,7 +16,9 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <array>
@@ -381,6 +383,19 @@ public:
         if (hint == SH_ScrollBar_LeftClickAbsolutePosition)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    // Most styles draw no focus on a scroll bar; the keyboard user needs to see which bar the arrow
+    // keys move.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ScrollBar && (option->state & State_HasFocus)) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
     }
 };
 

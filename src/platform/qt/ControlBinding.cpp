@@ -65,6 +65,10 @@ void ControlBinding::makeShownWidgets() {
         }
     }
     --m_making;
+    if (!made.empty()) {
+        for (const WidgetsMade& listener : m_widgetsMade)
+            listener(made);
+    }
 }
 
 ControlBinding::~ControlBinding() {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ public:
 
     // Reports an event of the form (load, paint, unload, help).
     void reportFormEvent(EventKind kind);
+    // Called after each batch of widgets made for controls shown for the first time, with their
+    // ids, once the widgets follow their records and the focus order is set again.
+    using WidgetsMade = std::function<void(const std::vector<ControlId>&)>;
+    void onWidgetsMade(WidgetsMade listener) { m_widgetsMade.push_back(std::move(listener)); }
     // Once off, no event reaches the sink any more: the program is ending.
     void setReporting(bool on) { m_reporting = on; }
 
@@ -88,6 +93,7 @@ private:
     int m_applying = 0;       // > 0 while the model is written into the widgets or the widgets into the model
     ControlId m_writing = -1; // the control whose user change is being written into the model
     int m_making = 0;         // > 0 while makeShownWidgets runs
+    std::vector<WidgetsMade> m_widgetsMade;
     bool m_reporting = true;
 };
 

@@ -46,6 +46,8 @@ void PanelControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_back);
     drawBevel(painter, rect(), m_bevel);
+    if (hasFocus())
+        drawFocusMark(painter, rect());
     if (m_caption.isEmpty())
         return;
     int flags = Qt::AlignVCenter | Qt::TextSingleLine | (m_accessLetters ? Qt::TextShowMnemonic : 0);
@@ -53,7 +55,22 @@ void PanelControl::paintEvent(QPaintEvent*) {
     // A panel in a disabled frame looks as before: the frame only stops the clicks.
     painter.setPen(m_text);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(3, 1, -3, -1), flags, m_caption);
+    const QRect area = rect().adjusted(3, 1, -3, -1);
+    // What the user typed may not fit: it ends in an ellipsis rather than in the middle of a word,
+    // and the tooltip shows it whole.
+    const QString shown = m_accessLetters ? m_caption
+                                          : painter.fontMetrics().elidedText(m_caption, Qt::ElideRight, area.width());
+    painter.drawText(area, flags, shown);
+}
+
+void PanelControl::focusInEvent(QFocusEvent* event) {
+    ClickableWidget::focusInEvent(event);
+    update();
+}
+
+void PanelControl::focusOutEvent(QFocusEvent* event) {
+    ClickableWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace dayscape::qt

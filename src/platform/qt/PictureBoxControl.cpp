@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/PictureBoxControl.h"
 
+#include "platform/qt/Bevel.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtConvert.h"
 
@@ -87,6 +88,16 @@ const std::vector<TextItem>& PictureBoxControl::shownDrawing() {
     return m_shown;
 }
 
+void PictureBoxControl::focusInEvent(QFocusEvent* event) {
+    ClickableWidget::focusInEvent(event);
+    update();
+}
+
+void PictureBoxControl::focusOutEvent(QFocusEvent* event) {
+    ClickableWidget::focusOutEvent(event);
+    update();
+}
+
 void PictureBoxControl::paintEvent(QPaintEvent*) {
     // A paint that comes before the deferred comparison (a capture, say) shows the latest texts.
     syncDrawing();
@@ -94,6 +105,8 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_back);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
+    if (hasFocus())
+        drawFocusMark(painter, rect(), 1);
     double fontPoints = -1;
     bool fontBold = false;
     double ascent = 0;

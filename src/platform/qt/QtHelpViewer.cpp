@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/QtHelpViewer.h"
 
+#include "platform/qt/DesignedPalette.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -12,6 +14,9 @@ QtHelpViewer::~QtHelpViewer() { delete m_window.data(); }
 void QtHelpViewer::show(const std::string& helpFile) {
     if (!m_window) {
         m_window = new QTextBrowser;
+        // The pages are written black and navy on white; a dark theme's grey would take their
+        // contrast away.
+        m_window->setPalette(readingPalette());
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setOpenExternalLinks(true);
         m_window->resize(560, 480);

@@ -2,6 +2,7 @@
 #include "platform/qt/QtWindowHost.h"
 
 #include "platform/qt/BitmapFile.h"
+#include "platform/qt/DesignedPalette.h"
 #include "platform/qt/PictureSource.h"
 #include "platform/qt/QtConvert.h"
 
@@ -10,7 +11,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 namespace dayscape::qt {
 
@@ -34,12 +37,15 @@ QtWindowHost::QtWindowHost() : m_form(std::make_unique<FormWidget>()) {
     // A fixed single border with a minimise button and no maximise button.
     m_form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    useDesignedPalette(*m_form);
 }
 
 QtWindowHost::~QtWindowHost() { unbind(); }
 
 void QtWindowHost::bind(ControlModel& model, EventSink& sink, const QtPictureLoader* pictures) {
     m_binding = std::make_unique<ControlBinding>(model, sink, *m_form, pictures);
+    m_input = std::make_unique<ControlInput>(*m_binding, sink);
+    m_accessibility = std::make_unique<ControlAccessibility>(*m_binding);
     const std::string& picture = model.get(0).picture;
     // Drawn from its artwork in four sizes, the icon is made only for a window that is shown: a
     // picture run never shows its window.
@@ -61,6 +67,8 @@ void QtWindowHost::unbind() {
     m_form->onHelp = nullptr;
     m_form->onFirstShow = nullptr;
     m_form->onClose = nullptr;
+    m_accessibility.reset();
+    m_input.reset();
     m_binding.reset();
 }
 
@@ -68,7 +76,15 @@ QImage QtWindowHost::renderClientArea(double pixelRatio) {
     QImage image(m_form->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(m_form->palette().color(QPalette::Window));
+    // The keyboard's mark belongs to the window on the screen, not to its picture.
+    QPointer<QWidget> focused = m_form->focusWidget();
+    if (focused && focused->hasFocus())
+        focused->clearFocus();
+    else
+        focused = nullptr;
     m_form->render(&image, QPoint(), QRegion(m_form->rect()));
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
     return image;
 }
 
@@ -81,13 +97,27 @@ TwipsRect QtWindowHost::screen() const {
 }
 
 std::vector<TwipsRect> QtWindowHost::screens() const {
+    // The part of each screen that panels and docks leave free: a title bar under a panel is as
+    // hard to reach as one off the screen.
     std::vector<TwipsRect> areas;
     for (const QScreen* each : QGuiApplication::screens())
-        areas.push_back(toTwips(each->geometry()));
+        areas.push_back(toTwips(each->availableGeometry()));
     return areas;
 }
 
-TwipsRect QtWindowHost::frame() const { return toTwips(m_form->frameGeometry()); }
+TwipsRect QtWindowHost::frame() const {
+    QRect frame = m_form->frameGeometry();
+    // Before the window is first shown the window manager has not framed it yet; a title bar and a
+    // border of the usual size stand in, so that the placement keeps room for them.
+    if (frame == m_form->geometry() && !m_form->testAttribute(Qt::WA_WState_Visible) &&
+        !m_form->testAttribute(Qt::WA_DontShowOnScreen)) {
+        const int border = m_form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+        const int title = m_form->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame.adjust(-border, -title - border, border, border);
+        frame.moveTopLeft(m_form->pos());
+    }
+    return toTwips(frame);
+}
 
 void QtWindowHost::moveTo(int leftTwips, int topTwips) { m_form->move(toPixels(leftTwips), toPixels(topTwips)); }
 

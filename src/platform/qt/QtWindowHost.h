@@ -6,7 +6,9 @@
 #include "platform/ControlModel.h"
 #include "platform/Events.h"
 #include "platform/WindowHost.h"
+#include "platform/qt/ControlAccessibility.h"
 #include "platform/qt/ControlBinding.h"
+#include "platform/qt/ControlInput.h"
 #include "platform/qt/FormWidget.h"
 
 #include <QImage>
@@ -48,6 +50,8 @@ public:
 private:
     std::unique_ptr<FormWidget> m_form;
     std::unique_ptr<ControlBinding> m_binding;
+    std::unique_ptr<ControlInput> m_input;
+    std::unique_ptr<ControlAccessibility> m_accessibility;
     QImage m_lastCapture;
 };
 
