@@ -3,6 +3,7 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/DayPaint.h"
 #include "calendar/Descriptions.h"
 #include "calendar/DrawCal.h"
 #include "calendar/GridDays.h"
@@ -197,14 +198,13 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
         hideMarker(model);
         const Date day = editedDay(s);
         ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
-        cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
-        DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
+        cell.setVisible(true);
+        PaintMonthDay(cell, s.LanguageCode, day, AppointmentEntry{s.RvColorIndex, note});
         s.SelectedCell = -1;
     } else if (weekly) {
         const Date day = editedDay(s);
-        ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
-        row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
-        DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
+        PaintWeekDay(model(controls::PC3D_hRV, s.SelectedWeekCol), s.LanguageCode, day,
+                     AppointmentEntry{s.RvColorIndex, note});
         s.SelectedWeekCol = -1;
     }
     EnableFramesBehindPanel(model, true);

@@ -496,6 +496,10 @@ TEST(EditorSteps, OpeningSaveAndCancelChangeTheirControlsAndWriteFirst) {
         StepLog log(w);
         w.click(monthly ? "PC3D_number" : "PC3D_hRV", monthly ? 10 : 1);
         EXPECT_EQ(join({log.take()}), monthly ? join({marker, opening}) : join({opening}));
+        // Another colour and text, so that a save has something to show.
+        w.click("PC3D_color", 1);
+        w.model()("T_rv").setText("New");
+        log.take();
         w.click(c.closer);
         const Steps written = std::string_view(c.closer) == "B_ok" ? Steps{"write"} : Steps{};
         const Steps closing = log.take();
