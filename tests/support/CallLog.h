@@ -19,6 +19,7 @@ inline constexpr std::string_view Help = "help";           // "show FILE", "quit
 inline constexpr std::string_view Picture = "picture";     // a picture file the loader was asked for
 inline constexpr std::string_view Wallpaper = "wallpaper"; // "PATH|COMMAND" handed to the desktop
 inline constexpr std::string_view Window = "window";       // "move X,Y", "events", "capture PATH", "hide window", "end"
+inline constexpr std::string_view Dialog = "dialog";       // what a scripted dialog was clicked and closed
 inline constexpr std::string_view Tell = "tell";           // "TITLE: TEXT" told to the user
 } // namespace call
 
