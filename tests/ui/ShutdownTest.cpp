@@ -180,8 +180,8 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
          "; kept\r\n[Pavonet Dayscape]\r\nUsingWallPaper=-1\r\nMode=WEEKLY\r\nImageDir=$pics\r\nX=1935\r\n"
          "Y=-120\r\n",
          "WEEKLY", -1, 1935, 0},
-        {"closed from the system menu after choosing the yearly view: nothing saved",
-         windowsFile, "YEARLY", 1935, -120, false, windowsFile, "WEEKLY", -1, -1, 300},
+        {"closed from the system menu after choosing the yearly view: nothing saved", windowsFile, "YEARLY", 1935, -120,
+         false, windowsFile, "WEEKLY", -1, -1, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

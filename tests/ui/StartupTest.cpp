@@ -166,17 +166,15 @@ TEST(WindowPlacement, TheWholeFrameLandsOnTheScreenItIsMostlyOn) {
     struct Case {
         int x, y, wantX, wantY;
     } cases[] = {
-        {1935, 3000, 1935, 3000},      // on the screen: kept
-        {40000, 3000, 40000, 3000},    // on the second screen
-        {1935, -120, 1935, 0},         // the title bar above the screen comes down
-        {1935, -5000, 1935, 0},        // the monitor above is gone
-        {24000, 3000, 20400, 3000},    // saved at another scale: pulled in from the right edge
-        {26000, 12000, 28800, 9700},   // mostly on the second screen: wholly on it
-        {70000, 3000, cx, 3000},       // right of both screens: that monitor is gone
-        {1935, 30000, 1935, cy},       // below every screen
-        {70000, 30000, cx, cy},
-        {0, 300, cx, 300},
-        {-9000, 0, cx, cy},            // wholly left of the screens
+        {1935, 3000, 1935, 3000},    // on the screen: kept
+        {40000, 3000, 40000, 3000},  // on the second screen
+        {1935, -120, 1935, 0},       // the title bar above the screen comes down
+        {1935, -5000, 1935, 0},      // the monitor above is gone
+        {24000, 3000, 20400, 3000},  // saved at another scale: pulled in from the right edge
+        {26000, 12000, 28800, 9700}, // mostly on the second screen: wholly on it
+        {70000, 3000, cx, 3000},     // right of both screens: that monitor is gone
+        {1935, 30000, 1935, cy},     // below every screen
+        {70000, 30000, cx, cy},      {0, 300, cx, 300}, {-9000, 0, cx, cy}, // wholly left of the screens
     };
     for (const Case& c : cases) {
         const TwipsRect place = StartPosition(c.x, c.y, w, h, primary, screens);
