@@ -27,7 +27,8 @@ std::string fullName(const std::string& dir, const std::string& file) {
 
 std::string MemoryProfile::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                                        int readSize, const std::string& file) const {
-    log().add(call::Read, fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key));
+    if (logReads)
+        log().add(call::Read, fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key));
     std::string result(fallback);
     if (auto f = files.find(lower(fullName(dir, file))); f != files.end()) {
         if (auto s = f->second.find(lower(section)); s != f->second.end()) {

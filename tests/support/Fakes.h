@@ -71,6 +71,8 @@ public:
     // The values written, as "file|section|key=value", in order.
     std::vector<std::string> writes() const { return log().of(call::Write); }
     bool failWrites = false;
+    // Reads are many (every drawing reads a month of notes): logged only for a test that asks.
+    bool logReads = false;
     WriteFailure lastWriteFailure() const override { return failWrites ? failure : WriteFailure{}; }
     WriteFailure failure{WriteFailure::Kind::System, "No space left on device"};
 };

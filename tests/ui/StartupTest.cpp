@@ -229,6 +229,7 @@ TEST(Startup, LoadHandlerReadsWhatItNeedsAndShowsItsStepsInOrder) {
         for (const auto& [key, value] : c.stored)
             profile.writePrivate(SettingsSection, key, value, "Orbe.INI");
         fakes.log.clear();
+        profile.logReads = true;
         CaptionedPictures pictures(fakes.log);
         MainWindow window(Services{profile, fakes.clock, pictures, fakes.help, fakes.wallpaper, fakes.system,
                                    fakes.host, fakes.dialogs, fakes.random, "/program/", "/data/"});
