@@ -15,6 +15,7 @@
 #include "platform/qt/DBusNotifier.h"
 
 #include <QFile>
+#include <QtGlobal>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -162,7 +163,18 @@ int importCalendar(Notes& notes, const QCommandLineParser& parser, const NoteOpt
     return count.saved ? 0 : 1;
 }
 
+// Qt's D-Bus thread can still be reading when the program's static objects go at exit, and then
+// prints warnings about types that no longer exist. They say nothing to the user, whom the reminder
+// promises one line at most, so only Qt's critical and fatal messages are let through.
+void keepQtDiagnosticsOffStandardError() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+}
+
 int remind(Notes& notes) {
+    keepQtDiagnosticsOffStandardError();
     const Date today = SystemClock().today();
     const std::optional<Reminder> reminder =
         MakeReminder(notes.store, today, GetLanguageCode(notes.profile, ProcessEnvironment));

@@ -102,11 +102,16 @@ bool AppointmentStore::WriteAppointment(int year, int month, int day, int colour
 }
 
 bool AppointmentStore::WriteAppointments(const std::vector<AppointmentWrite>& writes) {
+    // The entries only view their keys and values, so both are kept here until the write is done.
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(writes.size());
     for (const AppointmentWrite& w : writes)
         values.emplace_back(AppointmentKey(w.day.year, w.day.month, w.day.day), entryValue(w.colourIndex, w.note));
-    return m_profile.writePrivateKeys(AppointmentSection, values, m_state.settingsFile());
+    std::vector<ProfileEntry> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values)
+        entries.push_back({AppointmentSection, key, value});
+    return m_profile.writePrivateAll(entries, m_state.settingsFile());
 }
 
 } // namespace dayscape

@@ -53,7 +53,8 @@ public:
                               const std::string& file) = 0;
 
     // Sets every entry in file in one change of the file: either all of them are written or none.
-    // This default writes them one by one, for services that have no such change.
+    // The entries may name several sections. This default writes them one by one, for services that
+    // have no such change.
     virtual bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) {
         bool ok = true;
         for (const ProfileEntry& e : entries)
@@ -63,18 +64,6 @@ public:
 
     // Why the last write that returned false failed.
     virtual WriteFailure lastWriteFailure() const { return {}; }
-
-    // Many keys of one section written as one change: all of them or, when it fails, none. This
-    // default writes them one by one; a service on real files does better.
-    virtual bool writePrivateKeys(std::string_view section,
-                                  const std::vector<std::pair<std::string, std::string>>& values,
-                                  const std::string& file) {
-        for (const auto& [key, value] : values) {
-            if (!writePrivate(section, key, value, file))
-                return false;
-        }
-        return true;
-    }
 
     // GetPrivateProfileString without a key name: the names of the keys of section in file, in file
     // order, the first of each name only. An absent file or section gives none.

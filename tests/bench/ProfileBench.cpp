@@ -45,7 +45,8 @@ void ParseNotes(benchmark::State& state) {
     perNote(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(ParseNotes)->Apply(sizes)->Unit(benchmark::kMillisecond);
+// Wall time: a large file's index is filled on several threads.
+BENCHMARK(ParseNotes)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What start-up pays: the file read from disk and parsed by the first read.
 void FirstRead(benchmark::State& state) {
@@ -58,7 +59,7 @@ void FirstRead(benchmark::State& state) {
     }
     perNote(state);
 }
-BENCHMARK(FirstRead)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstRead)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void MonthlyRedrawReads(benchmark::State& state) {
     test::TempDir dir;

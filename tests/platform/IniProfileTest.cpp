@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace dayscape {
 namespace {
@@ -111,6 +113,32 @@ TEST(IniProfileRead, FindsFilesAndSeesEveryChange) {
     EXPECT_EQ(profile.readPrivate("S", "k", "", 30, "Orbe.INI"), "3");
     fs::remove(dir.path() / "Orbe.INI");
     EXPECT_EQ(profile.readPrivate("S", "k", "gone", 30, "Orbe.INI"), "gone");
+}
+
+// The file read ahead while the program starts is used only while it is still the file on disk.
+TEST(IniProfileRead, ReadAheadIsUsedOnlyWhileTheFileIsUnchanged) {
+    TempDir dir;
+    dir.write("Orbe.INI", "[S]\nk=1\n");
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string expected;
+    } cases[] = {
+        {"unchanged", [] {}, "1"},
+        {"edited in place, same size", [&] { dir.write("Orbe.INI", "[S]\nk=2\n"); }, "2"},
+        {"saved by another instance",
+         [&] { ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("S", "k", "3", "Orbe.INI")); }, "3"},
+        {"removed", [&] { fs::remove(dir.path() / "Orbe.INI"); }, "gone"},
+        {"made again", [&] { dir.write("Orbe.INI", "[S]\nk=4\n"); }, "4"},
+    };
+    for (const Case& c : cases) {
+        IniProfileService profile(dir.str());
+        profile.readAhead("Orbe.INI");
+        // Time for the read ahead to finish first, so that the change comes after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        c.meanwhile();
+        EXPECT_EQ(profile.readPrivate("S", "k", "gone", 30, "Orbe.INI"), c.expected) << c.name;
+    }
 }
 
 // A failed save goes to the reporter the service was given, naming the file and why; the standard

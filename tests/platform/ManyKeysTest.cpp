@@ -54,6 +54,31 @@ TEST(IniFileWithValues, GivesWhatOneKeyAtATimeGives) {
             << c.name;
 }
 
+// A file as large as years of notes is indexed on several threads: the same rules must hold there.
+// Its keys fill many regions of the index, with a repeat of each name later on, a later section of
+// the same name, and one Windows-1252 byte at the very end, past where any thread splits the work.
+TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFilesOnEveryThread) {
+    constexpr int Keys = 300'000;
+    std::string bytes = "[Rendez Vous]\n";
+    for (int i = 0; i < Keys; ++i)
+        bytes += "k" + std::to_string(i) + "=first " + std::to_string(i) + ", a note of some length\n";
+    for (int i = 0; i < Keys; i += 7)
+        bytes += "K" + std::to_string(i) + "=repeat\n";
+    bytes += "[rendez vous]\nlater=ignored\n[Other]\nk0=other\ncaf\xE9=\xE9\n";
+    const IniFile file(bytes);
+
+    EXPECT_EQ(file.encoding(), IniFile::Encoding::Windows1252);
+    for (int i : {0, 1, 7, 4096, 149'999, Keys - 1})
+        EXPECT_EQ(file.value("RENDEZ VOUS", "k" + std::to_string(i)),
+                  "first " + std::to_string(i) + ", a note of some length")
+            << i;
+    EXPECT_EQ(file.value("Rendez Vous", "later"), std::nullopt);
+    EXPECT_EQ(file.value("Other", "k0"), "other");
+    EXPECT_EQ(file.value("Other", "caf\xC3\xA9"), std::nullopt) << "names are matched as stored";
+    EXPECT_EQ(file.value("Other", "caf\xE9"), "\xC3\xA9");
+    EXPECT_EQ(file.keyNames("Rendez Vous").size(), std::size_t{Keys});
+}
+
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -61,18 +86,21 @@ ino_t inodeOf(const std::string& path) {
 }
 
 // Many notes as one change of the real file: one replace, or none when a name cannot be stored.
-TEST(WritePrivateKeys, AllInOneReplaceOrNothing) {
+TEST(WritePrivateAll, AllInOneReplaceOrNothing) {
     TempDir dir;
     IniProfileService profile(dir.str());
     const std::string file = dir.write("Orbe.INI", "[Rendez Vous]\n19960307=1/Old\n");
-    ASSERT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}, {"19960308", "3/Added"}}, "Orbe.INI"));
+    const ProfileEntry two[] = {{"Rendez Vous", "19960307", "2/New"}, {"Rendez Vous", "19960308", "3/Added"}};
+    ASSERT_TRUE(profile.writePrivateAll(two, "Orbe.INI"));
     EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
     EXPECT_EQ(profile.readPrivate("Rendez Vous", "19960308", "", 255, "Orbe.INI"), "3/Added");
 
     const ino_t before = inodeOf(file);
-    EXPECT_FALSE(profile.writePrivateKeys("Rendez Vous", {{"19960309", "1/fine"}, {"bad=key", "x"}}, "Orbe.INI"));
+    const ProfileEntry oneBadName[] = {{"Rendez Vous", "19960309", "1/fine"}, {"Rendez Vous", "bad=key", "x"}};
+    EXPECT_FALSE(profile.writePrivateAll(oneBadName, "Orbe.INI"));
     EXPECT_EQ(dir.read("Orbe.INI"), "[Rendez Vous]\n19960307=2/New\n19960308=3/Added\n");
-    EXPECT_TRUE(profile.writePrivateKeys("Rendez Vous", {{"19960307", "2/New"}}, "Orbe.INI"));
+    const ProfileEntry unchanged[] = {{"Rendez Vous", "19960307", "2/New"}};
+    EXPECT_TRUE(profile.writePrivateAll(unchanged, "Orbe.INI"));
     EXPECT_EQ(inodeOf(file), before) << "an unchanged file is not replaced";
 }
 

@@ -3,9 +3,11 @@
 
 #include "core/Ascii.h"
 #include "core/Utf8.h"
+#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace dayscape {
 
@@ -13,6 +15,9 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::uint32_t NoSection = 0xFFFF'FFFFu;
+// Below this many keys (or this many short notes' bytes), starting threads would cost more than
+// they save.
+constexpr std::size_t ThreadedIndexFrom = 200'000;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -66,8 +71,9 @@ std::uint64_t finalMix(std::uint64_t h) {
 }
 
 // Of the lower-cased name, a word at a time: names are short, and this runs for every line parsed.
-std::uint64_t hashOf(std::string_view name) {
-    std::uint64_t h = name.size() * 0x9E37'79B9'7F4A'7C15ull;
+// The seed tells apart the same name in different sections, at no extra cost.
+std::uint64_t hashOf(std::string_view name, std::uint64_t seed = 0) {
+    std::uint64_t h = (name.size() ^ seed) * 0x9E37'79B9'7F4A'7C15ull;
     const char* at = name.data();
     std::size_t left = name.size();
     for (; left > 0; at += 8, left -= std::min<std::size_t>(left, 8)) {
@@ -82,7 +88,7 @@ std::uint64_t hashOf(std::string_view name) {
 std::uint32_t sectionHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
 
 std::uint32_t keyHash(std::uint32_t section, std::string_view name) {
-    return static_cast<std::uint32_t>(finalMix(hashOf(name) + (section + 1ull) * 0xD6E8'FEB8'6659'FD93ull) >> 32);
+    return static_cast<std::uint32_t>(hashOf(name, (section + 1ull) * 0xD6E8'FEB8'6659'FD93ull) >> 32);
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -116,7 +122,13 @@ void IniFile::index() {
 }
 
 void IniFile::parse() {
-    m_encoding = utf8::isValid(m_bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    // The encoding asks for one more pass over every byte; a large file has it made beside the split.
+    auto findEncoding = [this] { m_encoding = utf8::isValid(m_bytes) ? Encoding::Utf8 : Encoding::Windows1252; };
+    std::jthread encodingOfLargeFile;
+    if (m_bytes.size() >= ThreadedIndexFrom * 48)
+        encodingOfLargeFile = std::jthread(findEncoding);
+    else
+        findEncoding();
     const char* data = m_bytes.data();
     const std::size_t size = m_bytes.size();
     // The next LF and CR at or after a position, each searched again only once passed, so that every
@@ -134,6 +146,7 @@ void IniFile::parse() {
     // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
     m_keys.reserve(size / 48);
     hashes.reserve(size / 48);
+    preferHugePages(m_keys.data(), m_keys.capacity() * sizeof(Key));
 
     while (pos < size) {
         if (nextLf < pos)
@@ -231,12 +244,38 @@ void IniFile::indexKeys(const std::vector<std::uint32_t>& hashes) {
         m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(counts[r]));
         dealt[r + 1] = dealt[r] + counts[r];
     }
-    std::vector<std::uint64_t> byRegion(hashes.size());
+    std::vector<std::uint64_t> byRegion;
+    byRegion.reserve(hashes.size());
+    preferHugePages(byRegion.data(), hashes.size() * sizeof(std::uint64_t));
+    byRegion.resize(hashes.size());
     for (std::size_t i = 0; i < hashes.size(); ++i)
         byRegion[dealt[regionOf(hashes[i])]++] = slotFor(hashes[i], i);
 
+    m_keySlots.clear();
+    m_keySlots.reserve(m_regionStart[regions]);
+    preferHugePages(m_keySlots.data(), m_regionStart[regions] * sizeof(std::uint64_t));
     m_keySlots.assign(m_regionStart[regions], 0);
-    for (std::uint64_t placed : byRegion) { // still in file order within each region
+    // The regions share nothing, so a large file fills them on a few threads at once.
+    const std::size_t threads =
+        m_keys.size() < ThreadedIndexFrom ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (threads == 1) {
+        placeKeys(byRegion);
+        return;
+    }
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        // Region boundaries in byRegion: dealt[r] now is where region r ends.
+        const std::size_t firstRegion = regions * t / threads;
+        const std::size_t endRegion = regions * (t + 1) / threads;
+        const std::size_t from = firstRegion == 0 ? 0 : dealt[firstRegion - 1];
+        const std::size_t to = dealt[endRegion - 1];
+        const std::span<const std::uint64_t> part(byRegion.data() + from, to - from);
+        workers.emplace_back([this, part] { placeKeys(part); });
+    }
+}
+
+void IniFile::placeKeys(std::span<const std::uint64_t> dealt) {
+    for (std::uint64_t placed : dealt) { // still in file order within each region
         const std::uint32_t hash = hashOfSlot(placed);
         const std::size_t region = regionOf(hash);
         const std::size_t base = m_regionStart[region];

@@ -85,6 +85,8 @@ private:
     void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
                     std::uint32_t& current);
     void indexKeys(const std::vector<std::uint32_t>& hashes);
+    // Enters keys, dealt out by region, into their regions' tables.
+    void placeKeys(std::span<const std::uint64_t> dealt);
     std::size_t regionOf(std::uint32_t hash) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;

@@ -2,6 +2,7 @@
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
+#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -104,7 +106,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool readAll(int fd, std::string& out, std::size_t expected) {
-    out.resize(expected);
+    // One byte of room past the size the stat gave lets the read that finds the end land in place;
+    // without it a full buffer would grow, and so copy the whole file, only to learn it had ended.
+    out.reserve(expected + 1);
+    preferHugePages(out.data(), expected + 1);
+    out.resize(expected + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == out.size())
@@ -307,6 +313,29 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         return Load::Loaded;
     }
 
+    if (m_ahead && m_ahead->path == path) {
+        // Read while the program started: taken only when it is the version the stat shows now, by
+        // the same test as the cache's, so a change made meanwhile is read again below.
+        Ahead ahead = std::move(*m_ahead);
+        m_ahead.reset();
+        if (auto early = ahead.version.get();
+            early && early->stamp == stampOf(st) && (!saves || early->saves == *saves)) {
+            out = early->file;
+            m_cache[path] = std::move(*early);
+            return Load::Loaded;
+        }
+    }
+    Cached fresh;
+    const Load result = readVersion(path, saves, m_limits.maxFileSize, fresh, st);
+    if (result == Load::Loaded) {
+        out = fresh.file;
+        m_cache[path] = std::move(fresh);
+    }
+    return result;
+}
+
+IniProfileService::Load IniProfileService::readVersion(const std::string& path, const std::uint64_t* saves,
+                                                       std::uint64_t maxFileSize, Cached& out, struct stat& st) {
     // The count is read before the file: a save that lands in between then shows as a newer count.
     std::uint64_t count = 0;
     if (saves) {
@@ -321,7 +350,7 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
     std::string bytes;
     // The stamp is taken before reading: a change made while reading then shows at the next stat.
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && static_cast<std::uint64_t>(st.st_size) > m_limits.maxFileSize) {
+    if (ok && static_cast<std::uint64_t>(st.st_size) > maxFileSize) {
         ::close(fd);
         errno = EFBIG;
         return Load::TooLarge;
@@ -334,9 +363,20 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         errno = error;
         return Load::Failed;
     }
-    out = std::make_shared<const IniFile>(std::move(bytes));
-    m_cache[path] = Cached{stampOf(st), count, out};
+    out = Cached{stampOf(st), count, std::make_shared<const IniFile>(std::move(bytes))};
     return Load::Loaded;
+}
+
+void IniProfileService::readAhead(const std::string& file) {
+    const std::string path = fullName(file);
+    const std::uint64_t maxFileSize = m_limits.maxFileSize;
+    m_ahead = Ahead{path, std::async(std::launch::async, [path, maxFileSize]() -> std::optional<Cached> {
+                        Cached version;
+                        struct stat st {};
+                        if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
+                            return std::nullopt;
+                        return version;
+                    })};
 }
 
 std::string IniProfileService::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
@@ -375,16 +415,6 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
 }
 
 bool IniProfileService::writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) {
-    return write(entries, file);
-}
-
-bool IniProfileService::writePrivateKeys(std::string_view section,
-                                         const std::vector<std::pair<std::string, std::string>>& values,
-                                         const std::string& file) {
-    std::vector<ProfileEntry> entries;
-    entries.reserve(values.size());
-    for (const auto& [key, value] : values)
-        entries.push_back({section, key, value});
     return write(entries, file);
 }
 

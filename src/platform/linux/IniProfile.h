@@ -20,7 +20,9 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -51,14 +53,17 @@ public:
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                       const std::string& file) override;
     bool writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) override;
-    bool writePrivateKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values,
-                          const std::string& file) override;
     std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override;
     WriteFailure lastWriteFailure() const override { return m_failure; }
     std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                            int readSize) const override;
     bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override;
     std::string windowsDirectory() const override { return m_dir; }
+
+    // Starts reading and parsing file (a bare name is in the configuration folder) on another
+    // thread, for the program to do other work meanwhile; the first read of it waits for the result
+    // and takes it only if the file has not changed since.
+    void readAhead(const std::string& file);
 
 private:
     std::string systemProfile() const;
@@ -86,6 +91,10 @@ private:
     // regular file or cannot be read (errno tells why). st receives the stat of the version loaded.
     Load load(const std::string& path, std::shared_ptr<const IniFile>& out, struct stat& st,
               const std::uint64_t* saves = nullptr) const;
+    // Reads and parses the version of the file at path now on disk, with the lock file's count of
+    // saves (or *saves) read before it. Touches nothing of the service, so any thread may call it.
+    static Load readVersion(const std::string& path, const std::uint64_t* saves, std::uint64_t maxFileSize, Cached& out,
+                            struct stat& st);
     bool write(std::span<const ProfileEntry> entries, const std::string& file);
     bool fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error);
 
@@ -95,6 +104,12 @@ private:
     Reporter& m_reporter;
     WriteFailure m_failure;
     mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
+    // The file readAhead reads on a thread of its own, until the first load of it takes it.
+    struct Ahead {
+        std::string path;
+        std::future<std::optional<Cached>> version;
+    };
+    mutable std::optional<Ahead> m_ahead;
 };
 
 } // namespace dayscape
