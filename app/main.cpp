@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;
-    LinuxDesktopWallpaper desktop;
+    LinuxDesktopWallpaper desktop(ProcessEnvironment);
     LinuxSystemInfo system;
     qt::QtWindowHost host;
     desktop.setCapturedPicture([&host] { return host.lastCapture(); });

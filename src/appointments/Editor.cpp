@@ -3,10 +3,12 @@
 
 #include "appointments/NoteEncoding.h"
 #include "calendar/Dates.h"
+#include "calendar/DayPaint.h"
 #include "calendar/Descriptions.h"
 #include "calendar/DrawCal.h"
 #include "calendar/GridDays.h"
 #include "core/Controls.h"
+#include "core/PanelFrames.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
 
@@ -17,14 +19,6 @@ namespace {
 constexpr int ColourCount = static_cast<int>(NoteColours.size());
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The button bar and the two views that open the editor stay still while it is open; the yearly
-// view has no editor and is never shown at the same time.
-void disableBehindEditor(ControlModel& model) {
-    model(controls::GB3D_cal).setEnabled(false);
-    model(controls::GB3D_hebdo).setEnabled(false);
-    model(controls::GB3D_bar).setEnabled(false);
-}
 
 // A check mark and the on value mark the chosen swatch beside its inset bevel, which alone is hard
 // to see on the black panel and tells a screen reader nothing.
@@ -83,20 +77,13 @@ void finishOpening(ViewContext& view) {
     model(controls::GB3D_rv).setVisible(true);
     model(controls::GB3D_Orbe).setVisible(false);
     model(controls::T_rv).focus();
-    disableBehindEditor(model);
+    EnableFramesBehindPanel(model, false);
 }
 
-// Closing comes in two halves: the panel goes and the grid reacts again first; the week list and the
-// button bar come back last, once the edited day is written and repainted.
-void beginClosing(ControlModel& model) {
+// The picture panel comes back where the editor was.
+void hidePanel(ControlModel& model) {
     model(controls::GB3D_rv).setVisible(false);
     model(controls::GB3D_Orbe).setVisible(true);
-    model(controls::GB3D_cal).setEnabled(true);
-}
-
-void finishClosing(ControlModel& model) {
-    model(controls::GB3D_hebdo).setEnabled(true);
-    model(controls::GB3D_bar).setEnabled(true);
 }
 
 bool isOpen(const ControlModel& model) { return model.get(controls::GB3D_rv).visible; }
@@ -206,22 +193,21 @@ bool SaveNote(ViewContext& view, AppointmentStore& store) {
     if (weekly &&
         !store.WriteAppointment(s.ShownYear, s.ShownMonth, DayOfWeekRow(s, s.SelectedWeekCol), s.RvColorIndex, note))
         return false;
-    beginClosing(model);
+    hidePanel(model);
     if (monthly) {
         hideMarker(model);
         const Date day = editedDay(s);
         ControlRef cell = model(controls::PC3D_number, s.SelectedCell);
-        cell.setVisible(true).setBackColour(GetColor(s.RvColorIndex));
-        DescribeDay(cell, s.LanguageCode, day.year, day.month, day.day, note);
+        cell.setVisible(true);
+        PaintMonthDay(cell, s.LanguageCode, day, AppointmentEntry{s.RvColorIndex, note});
         s.SelectedCell = -1;
     } else if (weekly) {
         const Date day = editedDay(s);
-        ControlRef row = model(controls::PC3D_hRV, s.SelectedWeekCol);
-        row.setBackColour(GetColor(s.RvColorIndex)).setCaption(note);
-        DescribeDay(row, s.LanguageCode, day.year, day.month, day.day, note);
+        PaintWeekDay(model(controls::PC3D_hRV, s.SelectedWeekCol), s.LanguageCode, day,
+                     AppointmentEntry{s.RvColorIndex, note});
         s.SelectedWeekCol = -1;
     }
-    finishClosing(model);
+    EnableFramesBehindPanel(model, true);
     giveBackKeyboard(view);
     return true;
 }
@@ -231,12 +217,12 @@ void CancelNote(ViewContext& view) {
     MainState& s = view.state;
     if (!isOpen(model))
         return;
-    beginClosing(model);
+    hidePanel(model);
     hideMarker(model);
     if (s.ViewMode == MODE_MONTHLY && s.SelectedCell >= 0)
         model(controls::PC3D_number, s.SelectedCell).setVisible(true);
     s.SelectedCell = -1;
-    finishClosing(model);
+    EnableFramesBehindPanel(model, true);
     giveBackKeyboard(view);
 }
 

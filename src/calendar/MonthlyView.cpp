@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/DayPaint.h"
 #include "calendar/Descriptions.h"
 #include "calendar/GridDays.h"
 #include "calendar/Names.h"
@@ -51,9 +52,10 @@ void DrawMonthly(ViewContext& view, int month, int year) {
         const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
         state.RvColorIndex = entry ? entry->colourIndex : 0;
         ControlRef cell = model(controls::PC3D_number, CellOfDay(state, d));
-        setBackColour(cell, GetColor(state.RvColorIndex));
         if (DayExists(year, month, d))
-            DescribeDay(cell, state.LanguageCode, year, month, d, entry ? entry->note : std::string());
+            PaintMonthDay(cell, state.LanguageCode, {year, month, d}, entry);
+        else
+            setBackColour(cell, GetColor(state.RvColorIndex));
     }
     PlaceMonthlyKeyboard(model, state, month, year);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/Dates.h"
+#include "calendar/DayPaint.h"
 #include "calendar/Descriptions.h"
 #include "calendar/GridDays.h"
 #include "calendar/Names.h"
@@ -40,10 +41,7 @@ void DrawWeekly(ViewContext& view, int month, Date today) {
             const std::optional<AppointmentEntry> entry = view.notes.ReadNote(state.ShownYear, state.ShownMonth, d);
             // A row without an entry is blanked rather than left as it was: after midnight the row
             // may hold another day than at the last drawing.
-            setBackColour(note, entry ? GetColor(entry->colourIndex) : colours::LightGrey);
-            setCaption(note, entry ? entry->note : std::string());
-            DescribeDay(note, state.LanguageCode, state.ShownYear, state.ShownMonth, d,
-                        entry ? entry->note : std::string());
+            PaintWeekDay(note, state.LanguageCode, {state.ShownYear, state.ShownMonth, d}, entry);
         }
         setVisible(name, shown);
         setVisible(number, shown);

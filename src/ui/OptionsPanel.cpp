@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/DrawCal.h"
 #include "core/Controls.h"
+#include "core/PanelFrames.h"
 #include "core/Types.h"
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
@@ -33,18 +34,10 @@ int selectedModeButton(const ControlModel& model) {
     return 2;
 }
 
-// The panel blocks the button bar and the two clickable views; the yearly frame stays usable so
-// its arrows still step through the years.
-void enableBehindPanel(ControlModel& model, bool enabled) {
-    model(controls::GB3D_bar).setEnabled(enabled);
-    model(controls::GB3D_cal).setEnabled(enabled);
-    model(controls::GB3D_hebdo).setEnabled(enabled);
-}
-
 void closePanel(MainWindow& window) {
     ControlModel& model = window.model;
     model(controls::GB3D_options).setVisible(false);
-    enableBehindPanel(model, true);
+    EnableFramesBehindPanel(model, true);
     // The keyboard goes back where it was when the panel opened: the calendar (on its day, in the
     // view now on display) or the control that opened the panel.
     const ControlId before = window.state.FocusBeforeOptions;
@@ -89,7 +82,7 @@ void B_opt_Click(MainWindow& window) {
     SV_year_Change(window);
     model(controls::Ch3D_WallPaper).setValue(s.UsingWallPaper == -1 ? On : Off);
     model(controls::GB3D_options).setVisible(true);
-    enableBehindPanel(model, false);
+    EnableFramesBehindPanel(model, false);
     // The keyboard starts where the panel's order starts: the month bar.
     model(controls::SV_month).focus();
 }

@@ -73,7 +73,7 @@ TEST_F(StoreOnMemory, NotesWithoutLineBreaksAreStoredAsTyped) {
         EXPECT_EQ(stored("19960307"), "2/" + note);
         EXPECT_EQ(store.ReadAppointment(1996, 3, 7), "2/" + note);
     }
-    ASSERT_EQ(profile.writes.back(), state.settingsFile() + "|Rendez Vous|19960307=2/[x] = \"y\"; z");
+    ASSERT_EQ(profile.writes().back(), state.settingsFile() + "|Rendez Vous|19960307=2/[x] = \"y\"; z");
 }
 
 TEST_F(StoreOnMemory, NoteWithLineBreaksIsEscapedOnOneLine) {
@@ -91,9 +91,9 @@ TEST_F(StoreOnMemory, LongNoteIsWrittenWholeAndReadsBackCut) {
     EXPECT_EQ(ParseAppointment(entry).note, note.substr(0, 252));
 
     // Opened cut and saved unchanged, it keeps its end: nothing is written at all.
-    profile.writes.clear();
+    profile.log().clear();
     ASSERT_TRUE(store.WriteAppointment(1996, 3, 7, 1, ParseAppointment(entry).note));
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(profile.writes().empty());
     EXPECT_EQ(stored("19960307"), "1/" + note);
     ASSERT_TRUE(store.WriteAppointment(1996, 3, 7, 1, note.substr(0, 200)));
     EXPECT_EQ(stored("19960307"), "1/" + note.substr(0, 200)) << "a shortened note is written";

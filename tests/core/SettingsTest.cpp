@@ -31,7 +31,7 @@ TEST(Settings, DefaultsAndReadSizes) {
     const std::string longDir = "/" + std::string(300, 'd');
     ASSERT_TRUE(WriteSetting(profile, file, Setting::ImageDir, longDir));
     EXPECT_EQ(ReadSetting(profile, file, Setting::ImageDir), longDir.substr(0, 254));
-    EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|ImageDir=" + longDir);
+    EXPECT_EQ(profile.writes().back(), file + "|Pavonet Dayscape|ImageDir=" + longDir);
 }
 
 TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
@@ -57,7 +57,7 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
         profile.writePrivate("pavonet dayscape", c.key, std::string(2000, '7'), file);
         EXPECT_EQ(ReadSetting(profile, file, c.setting), std::string(c.longest, '7')) << c.key;
         WriteSetting(profile, file, c.setting, "v");
-        EXPECT_EQ(profile.writes.back(), file + "|Pavonet Dayscape|" + c.key + "=v");
+        EXPECT_EQ(profile.writes().back(), file + "|Pavonet Dayscape|" + c.key + "=v");
     }
 }
 

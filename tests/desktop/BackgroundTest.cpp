@@ -50,7 +50,7 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(pick(dir.str()), "file:" + only);
     // Nothing but the bitmap was ever opened, not even the FIFO, which would block.
-    EXPECT_EQ(loader.tried, std::vector<std::string>(20, only));
+    EXPECT_EQ(loader.tried(), std::vector<std::string>(20, only));
 
     struct Sized final : PictureLoader {
         bool reads(PictureFormat) const override { return true; }
@@ -87,10 +87,11 @@ TEST_F(Background, EveryPictureFormatAboutEquallyOftenWhateverTheCase) {
 
     // A format this system cannot decode is never tried.
     loader.unreadFormat = PictureFormat::Webp;
-    loader.tried.clear();
+    loader.log().clear();
     for (int i = 0; i < 200; ++i)
         ASSERT_NE(pick(dir.str()), "file:" + dir.str() + "f.webp");
-    EXPECT_EQ(std::count(loader.tried.begin(), loader.tried.end(), dir.str() + "f.webp"), 0);
+    const std::vector<std::string> tried = loader.tried();
+    EXPECT_EQ(std::count(tried.begin(), tried.end(), dir.str() + "f.webp"), 0);
 }
 
 TEST_F(Background, UnreadablePicturesGiveWayToAReadableOne) {
@@ -98,11 +99,11 @@ TEST_F(Background, UnreadablePicturesGiveWayToAReadableOne) {
     dir.write("broken2.bmp", "x");
     const std::string good = bitmap("good.bmp");
     for (int i = 0; i < 30; ++i) {
-        loader.tried.clear();
+        loader.log().clear();
         ASSERT_EQ(pick(dir.str()), "file:" + good);
         // Each candidate is tried at most once.
-        std::set<std::string> distinct(loader.tried.begin(), loader.tried.end());
-        EXPECT_EQ(distinct.size(), loader.tried.size());
+        const std::vector<std::string> tried = loader.tried();
+        EXPECT_EQ(std::set<std::string>(tried.begin(), tried.end()).size(), tried.size());
     }
 }
 
@@ -149,21 +150,21 @@ TEST_F(Background, AFolderOfBrokenPicturesCostsABoundedNumberOfTries) {
     const std::string landscape = own.write("sea.png", "PNG");
     loader.readable.insert(landscape);
     EXPECT_EQ(pick(dir.str(), own.str()), "file:" + landscape);
-    ASSERT_EQ(loader.tried.size(), std::size_t(MaxPictureTries) + 1);
-    EXPECT_EQ(loader.tried.back(), landscape);
+    ASSERT_EQ(loader.tried().size(), std::size_t(MaxPictureTries) + 1);
+    EXPECT_EQ(loader.tried().back(), landscape);
 }
 
 TEST_F(Background, NoPictureWhenNothingLoads) {
     dir.write("broken.bmp", "x");
     dir.write("other.BMP", "x");
     EXPECT_EQ(pick(dir.str()), "");
-    EXPECT_EQ(loader.tried.size(), 2u);
+    EXPECT_EQ(loader.tried().size(), 2u);
 
-    loader.tried.clear();
+    loader.log().clear();
     EXPECT_EQ(pick((dir.path() / "missing").string() + "/"), "");
     EXPECT_EQ(pick(dir.write("plain.bmp", "a file, not a folder") + "/"), "");
     EXPECT_EQ(pick(""), "");
-    EXPECT_TRUE(loader.tried.empty());
+    EXPECT_TRUE(loader.tried().empty());
 }
 
 } // namespace

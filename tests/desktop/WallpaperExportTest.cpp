@@ -119,8 +119,8 @@ TEST_F(Export, RearrangesTheWindowThenCapturesThenTurnsTilingOffThenHidesItThenS
         expected.push_back("hide window");
         expected.push_back("wallpaper " + bitmap);
         EXPECT_EQ(fresh.log.lines, expected);
-        EXPECT_EQ(fresh.profile.writes, (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
-                                                                  "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
+        EXPECT_EQ(fresh.profile.writes(), (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
+                                                                    "/config/WIN.INI|Desktop|Wallpaper=" + bitmap}));
 
         // The arrows of the other views keep their state.
         for (const char* arrow : {"I_back", "I_next", "I_backYear", "I_nextYear"}) {

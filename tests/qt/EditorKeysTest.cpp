@@ -36,7 +36,7 @@ protected:
         setting("Mode", "MONTHLY");
         load();
         profile.writePrivate("Rendez Vous", "19960307", "3/Lunch", "Orbe.INI");
-        profile.writes.clear();
+        profile.log().clear();
         form.show();
         form.activateWindow();
         QApplication::setActiveWindow(&form);
@@ -47,7 +47,7 @@ protected:
         click("PC3D_number", state().FirstDayCol + 6);
         QApplication::processEvents();
         sink.log.events.clear();
-        profile.writes.clear();
+        profile.log().clear();
     }
     // A key press and release on the focused widget, as the keyboard delivers them.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
@@ -74,7 +74,7 @@ TEST_F(EditorKeysTest, EscapeCancelsAndTheNoteFieldHasTheFocus) {
     EXPECT_EQ(control("T_rv").text, "x");
     press(Qt::Key_Escape);
     EXPECT_FALSE(editorOpen());
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(profile.writes().empty());
     EXPECT_EQ(sink.log.log().back(), "B_esc Click");
 }
 
@@ -109,7 +109,7 @@ TEST_F(EditorKeysTest, TheEditorKeysAreDeadWhileTheEditorIsClosed) {
     press(Qt::Key_Return);
     press(Qt::Key_3, Qt::AltModifier);
     EXPECT_TRUE(sink.log.events.empty());
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(profile.writes().empty());
 }
 
 TEST_F(EditorKeysTest, AltAndADigitPicksASwatch) {

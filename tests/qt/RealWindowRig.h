@@ -36,14 +36,15 @@ struct RealWindowRig {
     }
     QWidget* widget(std::string_view name, int index = -1) const { return host.binding()->widget(name, index); }
 
-    MemoryProfile profile{"/config/"};
+    CallLog log;
+    MemoryProfile profile{log, "/config/"};
     FakeClock clock;
     qt::QtPictureLoader pictures;
-    FakeHelpViewer help;
-    FakeWallpaper wallpaper;
+    FakeHelpViewer help{log};
+    FakeWallpaper wallpaper{log};
     FakeSystemInfo system;
     qt::QtWindowHost host;
-    FakeDialogHost dialogs;
+    FakeDialogHost dialogs{log};
     SeededRandom random;
     MainWindow window;
 };

@@ -36,7 +36,8 @@ namespace {
 
 using Call = std::vector<std::string>; // the tool's name, then its arguments
 
-// Sets environment variables for one test and gives the old values back afterwards.
+// Sets variables of the process environment, which the fake tools inherit, for one test and gives the
+// old values back afterwards.
 class EnvironmentGuard {
 public:
     void set(const char* name, const std::optional<std::string>& value) {
@@ -58,6 +59,18 @@ private:
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+// The variables of the desktop session the setter is shown; none unless a test sets them.
+struct Session {
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (value)
+            variables[name] = *value;
+        else
+            variables.erase(name);
+    }
+    Environment environment() const { return FakeEnvironment(variables); }
+    std::map<std::string, std::string> variables;
+};
+
 // A folder name a shell, a script or a compositor would all misread.
 constexpr const char* HostileFolder = "it's \"odd\" $(touch pwned) `touch pwned` ;x/";
 
@@ -65,9 +78,13 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     WallpaperSetter() {
         env.set("PATH", tools.path().string());
         env.set("DAYSCAPE_TOOL_LOG", tools.str() + "log");
-        for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY",
-                                 "DISPLAY", "SWAYSOCK"})
-            env.set(name, std::nullopt);
+        // A process environment of another desktop: the setter must go by the session it is given.
+        for (const auto& [name, value] : {std::pair{"XDG_CURRENT_DESKTOP", "KDE"},
+                                          {"DESKTOP_SESSION", "plasma"},
+                                          {"WAYLAND_DISPLAY", "wayland-99"},
+                                          {"DISPLAY", ":99"},
+                                          {"SWAYSOCK", "/nowhere/sway.sock"}})
+            env.set(name, value);
         useFolder(HostileFolder);
     }
 
@@ -113,7 +130,7 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
         return set(budget, none);
     }
     bool set(std::chrono::milliseconds budget, const WallpaperPortal& portal) {
-        LinuxDesktopWallpaper setter(budget, portal);
+        LinuxDesktopWallpaper setter(session.environment(), budget, portal);
         ::testing::internal::CaptureStderr();
         const bool done = setter.set(bitmap, command);
         err = ::testing::internal::GetCapturedStderr();
@@ -146,7 +163,8 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     int errorLines() const { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
     bool shellRan() const { return std::filesystem::exists("pwned") || std::filesystem::exists(data.path() / "pwned"); }
 
-    EnvironmentGuard env;
+    EnvironmentGuard env; // the tools' own: PATH and their log
+    Session session;
     TempDir tools;
     TempDir data;
     std::string command; // the user's WallpaperCommand, "" for none
@@ -227,7 +245,7 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktop);
         std::filesystem::remove(tools.path() / "log");
-        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        session.set("XDG_CURRENT_DESKTOP", c.desktop);
         ASSERT_TRUE(set());
         EXPECT_TRUE(err.empty()) << err;
 
@@ -249,7 +267,7 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
 }
 
 TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
-    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     ASSERT_TRUE(set());
     const std::string first = onlyCopy();
@@ -261,7 +279,7 @@ TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
 
 // The copies go by their exact name: a user whose data folder is ~/Pictures keeps "Orbe-family.png".
 TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
-    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     const QDir folder = QFileInfo(QString::fromStdString(bitmap)).absoluteDir();
     const QStringList theirs{"Orbe-family.png",
@@ -288,7 +306,7 @@ TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
 
 // A desktop that refused the new copy still shows the old one: that one stays, the new one goes.
 TEST_F(WallpaperSetter, AFailedSetKeepsTheCopyTheDesktopShows) {
-    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     ASSERT_TRUE(set());
     const std::string shown = onlyCopy();
@@ -300,11 +318,11 @@ TEST_F(WallpaperSetter, AFailedSetKeepsTheCopyTheDesktopShows) {
 
 // The copy is the captured picture itself, not the bitmap decoded again.
 TEST_F(WallpaperSetter, TheCopyIsMadeFromTheCapturedPicture) {
-    env.set("XDG_CURRENT_DESKTOP", "XFCE");
+    session.set("XDG_CURRENT_DESKTOP", "XFCE");
     tool("xfconf-query");
     QImage captured(40, 30, QImage::Format_ARGB32_Premultiplied);
     captured.fill(Qt::magenta);
-    LinuxDesktopWallpaper setter;
+    LinuxDesktopWallpaper setter(session.environment());
     setter.setCapturedPicture([&captured] { return captured; });
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(setter.set(bitmap, ""));
@@ -315,7 +333,7 @@ TEST_F(WallpaperSetter, TheCopyIsMadeFromTheCapturedPicture) {
 }
 
 TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
-    env.set("XDG_CURRENT_DESKTOP", "KDE");
+    session.set("XDG_CURRENT_DESKTOP", "KDE");
     // A control character becomes a percent escape in the URI, which a second QString::arg() would
     // have taken for one of its markers.
     useFolder("it's \"odd\" \x01%1%2 $(touch pwned)/");
@@ -350,7 +368,7 @@ TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
 }
 
 TEST_F(WallpaperSetter, XfceSetsEveryBackdropCentred) {
-    env.set("XDG_CURRENT_DESKTOP", "XFCE");
+    session.set("XDG_CURRENT_DESKTOP", "XFCE");
     tool("xfconf-query", "[ \"$3\" = -l ] && printf '%s\\n' /backdrop/screen0/monitorHDMI-1/workspace0/last-image "
                          "/backdrop/screen0/monitorHDMI-1/workspace0/color-style "
                          "/backdrop/screen0/monitoreDP-1/workspace1/last-image\nexit 0");
@@ -392,8 +410,8 @@ TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
         SCOPED_TRACE(std::string(c.desktop) + " " + c.tool);
         std::filesystem::remove_all(tools.path());
         std::filesystem::create_directories(tools.path());
-        env.set("XDG_CURRENT_DESKTOP", c.desktop);
-        env.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
+        session.set("XDG_CURRENT_DESKTOP", c.desktop);
+        session.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
         useFolder(c.folder);
         tool(c.tool);
         ASSERT_TRUE(set()) << err;
@@ -411,9 +429,9 @@ TEST_F(WallpaperSetter, LxqtAndPlainSessionsGetThePathAsOneArgument) {
 }
 
 TEST_F(WallpaperSetter, OtherWaylandCompositorsGetSwaybgDetached) {
-    env.set("XDG_CURRENT_DESKTOP", "river");
-    env.set("WAYLAND_DISPLAY", "wayland-1");
-    env.set("DISPLAY", ":0"); // Xwayland's root window would not be seen
+    session.set("XDG_CURRENT_DESKTOP", "river");
+    session.set("WAYLAND_DISPLAY", "wayland-1");
+    session.set("DISPLAY", ":0"); // Xwayland's root window would not be seen
     tool("feh");
     tool("swaybg");
     ASSERT_TRUE(set());
@@ -434,8 +452,8 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
     for (const Case c :
          {Case{"GNOME", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"}, Case{"", nullptr}}) {
         SCOPED_TRACE(c.desktop);
-        env.set("XDG_CURRENT_DESKTOP", c.desktop);
-        env.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
+        session.set("XDG_CURRENT_DESKTOP", c.desktop);
+        session.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
         EXPECT_FALSE(set());
         EXPECT_EQ(errorLines(), 1) << err;
         EXPECT_NE(err.find(bitmap), std::string::npos) << err;
@@ -444,7 +462,7 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
 }
 
 TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
-    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
     struct Case {
         const char* body;
         std::size_t calls; // after a hang no further tool is waited for
@@ -462,7 +480,7 @@ TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
 }
 
 TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
-    env.set("XDG_CURRENT_DESKTOP", "GNOME");
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
     tool("gsettings");
     tool("my-setter");
     command = "my-setter --mode 'centre fit' \"$HOME\"";
@@ -501,11 +519,11 @@ TEST_F(WallpaperSetter, SwayIsToldThroughSwaymsgWithAPlainPath) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(tools.path());
         std::filesystem::create_directories(tools.path());
-        env.set("SWAYSOCK", "/run/user/1000/sway-ipc.sock"); // sway's own mark, with no XDG_CURRENT_DESKTOP
-        env.set("WAYLAND_DISPLAY", "wayland-1");
-        env.set("XDG_RUNTIME_DIR", c.runtimeDir);
-        env.set("XDG_CACHE_HOME", std::nullopt);
-        env.set("HOME", data.str() + HostileFolder);
+        session.set("SWAYSOCK", "/run/user/1000/sway-ipc.sock"); // sway's own mark, with no XDG_CURRENT_DESKTOP
+        session.set("WAYLAND_DISPLAY", "wayland-1");
+        session.set("XDG_RUNTIME_DIR", c.runtimeDir);
+        session.set("XDG_CACHE_HOME", std::nullopt);
+        session.set("HOME", data.str() + HostileFolder);
         useFolder(c.folder);
         tool("swaymsg", c.swaymsgBody);
         tool("swaybg");
@@ -563,7 +581,7 @@ TEST_F(WallpaperSetter, OneBudgetForEveryToolFallbackAndBackdrop) {
         SCOPED_TRACE(c.desktop);
         std::filesystem::remove_all(tools.path());
         std::filesystem::create_directories(tools.path());
-        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        session.set("XDG_CURRENT_DESKTOP", c.desktop);
         for (const auto& [name, body] : c.tools)
             tool(name, body);
         const auto start = std::chrono::steady_clock::now();
@@ -602,7 +620,7 @@ TEST_F(WallpaperSetter, ThePortalSetsItInASandboxOrWhereNoToolApplies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(tools.path() / "log");
-        env.set("XDG_CURRENT_DESKTOP", c.desktop);
+        session.set("XDG_CURRENT_DESKTOP", c.desktop);
         FakeWallpaperPortal portal(bus.address(), c.response);
         ASSERT_TRUE(portal.registered());
         const auto start = std::chrono::steady_clock::now();

@@ -27,6 +27,8 @@ std::string fullName(const std::string& dir, const std::string& file) {
 
 std::string MemoryProfile::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                                        int readSize, const std::string& file) const {
+    if (logReads)
+        log().add(call::Read, fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key));
     std::string result(fallback);
     if (auto f = files.find(lower(fullName(dir, file))); f != files.end()) {
         if (auto s = f->second.find(lower(section)); s != f->second.end()) {
@@ -39,8 +41,8 @@ std::string MemoryProfile::readPrivate(std::string_view section, std::string_vie
 
 bool MemoryProfile::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                  const std::string& file) {
-    writes.push_back(fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key) + "=" +
-                     std::string(value));
+    log().add(call::Write,
+              fullName(dir, file) + "|" + std::string(section) + "|" + std::string(key) + "=" + std::string(value));
     if (failWrites)
         return false;
     files[lower(fullName(dir, file))][lower(section)][lower(key)] = std::string(value);
@@ -72,7 +74,14 @@ bool MemoryProfile::has(const std::string& file, std::string_view section, std::
 }
 
 std::string MemoryProfile::value(const std::string& file, std::string_view section, std::string_view key) const {
-    return readPrivate(section, key, "", 1 << 30, file);
+    const auto f = files.find(lower(fullName(dir, file)));
+    if (f == files.end())
+        return {};
+    const auto s = f->second.find(lower(section));
+    if (s == f->second.end())
+        return {};
+    const auto k = s->second.find(lower(key));
+    return k == s->second.end() ? std::string() : k->second;
 }
 
 TempDir::TempDir() {

@@ -2,6 +2,8 @@
 #pragma once
 // Fixed answers for the platform services, shared by the tests of every folder.
 
+#include "support/CallLog.h"
+
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
@@ -43,9 +45,10 @@ public:
 
 // Profiles kept in memory: file -> section -> key -> value, names compared without case. Enough for
 // logic tests; the real INI service has its own tests.
-class MemoryProfile final : public ProfileService {
+class MemoryProfile final : public ProfileService, public Logging {
 public:
     explicit MemoryProfile(std::string windowsDir = "/config/") : dir(std::move(windowsDir)) {}
+    MemoryProfile(CallLog& log, std::string windowsDir) : Logging(log), dir(std::move(windowsDir)) {}
     std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
                             const std::string& file) const override;
     bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
@@ -65,41 +68,51 @@ public:
 
     std::string dir;
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> files; // lower-cased names
-    std::vector<std::string> writes; // "file|section|key=value", in order
+    // The values written, as "file|section|key=value", in order.
+    std::vector<std::string> writes() const { return log().of(call::Write); }
     bool failWrites = false;
+    // Reads are many (every drawing reads a month of notes): logged only for a test that asks.
+    bool logReads = false;
     WriteFailure lastWriteFailure() const override { return failWrites ? failure : WriteFailure{}; }
     WriteFailure failure{WriteFailure::Kind::System, "No space left on device"};
 };
 
-class FakeHelpViewer final : public HelpViewer {
+class FakeHelpViewer final : public HelpViewer, public Logging {
 public:
-    void show(const std::string& file) override { calls.push_back("show " + file); }
-    void quit(const std::string& file) override { calls.push_back("quit " + file); }
-    std::vector<std::string> calls;
+    using Logging::Logging;
+    void show(const std::string& file) override { log().add(call::Help, "show " + file); }
+    void quit(const std::string& file) override { log().add(call::Help, "quit " + file); }
+    std::vector<std::string> calls() const { return log().of(call::Help); }
 };
 
 // Knows a set of readable picture files; everything else is unreadable.
-class FakePictureLoader final : public PictureLoader {
+class FakePictureLoader final : public PictureLoader, public Logging {
 public:
+    using Logging::Logging;
     bool reads(PictureFormat format) const override { return format != unreadFormat; }
     bool load(const std::string& path, int, int) override {
-        tried.push_back(path);
+        log().add(call::Picture, path);
         return readable.count(path) > 0;
     }
+    std::vector<std::string> tried() const { return log().of(call::Picture); }
     std::set<std::string> readable;
-    std::vector<std::string> tried;
     std::optional<PictureFormat> unreadFormat; // a format this system has no decoder for
 };
 
-class FakeWallpaper final : public DesktopWallpaper {
+class FakeWallpaper final : public DesktopWallpaper, public Logging {
 public:
+    using Logging::Logging;
     bool set(const std::string& path, const std::string& command) override {
-        paths.push_back(path);
-        commands.push_back(command);
+        log().add(call::Wallpaper, path + "|" + command);
         return result;
     }
-    std::vector<std::string> paths;
-    std::vector<std::string> commands;
+    // The pictures handed to the desktop, in order.
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const std::string& entry : log().of(call::Wallpaper))
+            out.push_back(entry.substr(0, entry.rfind('|')));
+        return out;
+    }
     bool result = true;
 };
 
@@ -109,38 +122,38 @@ public:
     SystemReadings readings{WF_CPU486 | WF_ENHANCED | WF_80x87, 72, 65, 12345678};
 };
 
-class FakeWindowHost final : public WindowHost {
+class FakeWindowHost final : public WindowHost, public Logging {
 public:
+    using Logging::Logging;
     TwipsRect screen() const override { return screenArea; }
     std::vector<TwipsRect> screens() const override { return {screenArea}; }
     TwipsRect frame() const override { return frameArea; }
     void moveTo(int left, int top) override {
         frameArea.left = left;
         frameArea.top = top;
-        calls.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+        log().add(call::Window, "move " + std::to_string(left) + "," + std::to_string(top));
     }
-    void processPendingEvents() override { calls.push_back("events"); }
+    void processPendingEvents() override { log().add(call::Window, "events"); }
     double pixelRatio() const override { return ratio; }
-    bool captureClientArea(const std::string& path, double pixelRatio) override {
-        calls.push_back("capture " + path);
-        capturedRatios.push_back(pixelRatio);
+    bool captureClientArea(const std::string& path, double) override {
+        log().add(call::Window, "capture " + path);
         return true;
     }
-    void hideWindow() override { calls.push_back("hide window"); }
+    void hideWindow() override { log().add(call::Window, "hide window"); }
     void endProgram() override {
         ended = true;
-        calls.push_back("end");
+        log().add(call::Window, "end");
     }
+    std::vector<std::string> calls() const { return log().of(call::Window); }
     TwipsRect screenArea{0, 0, 1920 * 15, 1080 * 15};
     TwipsRect frameArea{0, 0, 8400, 6500};
     double ratio = 0; // no display
-    std::vector<double> capturedRatios;
-    std::vector<std::string> calls;
     bool ended = false;
 };
 
-class FakeDialogHost final : public DialogHost {
+class FakeDialogHost final : public DialogHost, public Logging {
 public:
+    using Logging::Logging;
     void runModal(ControlModel& dialog, EventSink&) override {
         ++shown;
         lastTitle = dialog.form()->caption;
@@ -148,15 +161,16 @@ public:
             whileOpen();
     }
     void close() override { ++closed; }
-    void tell(const std::string& title, const std::string& text) override { told.push_back(title + ": " + text); }
+    void tell(const std::string& title, const std::string& text) override {
+        log().add(call::Tell, title + ": " + text);
+    }
+    std::vector<std::string> told() const { return log().of(call::Tell); }
     int shown = 0;
     int closed = 0;
     std::string lastTitle;
-    std::vector<std::string> told;
     std::function<void()> whileOpen; // what happens while the box is open
 };
 
-// A fresh folder under the system's temporary folder, removed at the end of the test.
 // Replays the same picks at every run.
 class SeededRandom final : public RandomSource {
 public:
@@ -169,6 +183,7 @@ private:
     std::mt19937 m_generator;
 };
 
+// A fresh folder under the system's temporary folder, removed at the end of the test.
 class TempDir {
 public:
     TempDir();

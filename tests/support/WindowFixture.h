@@ -8,14 +8,16 @@
 namespace dayscape::test {
 
 // Every service but the settings, so that a test can also put the window on a real settings file.
+// They all write to one call log.
 struct FakeServices {
+    CallLog log;
     FakeClock clock{{1995, 3, 7}};
-    FakePictureLoader pictures;
-    FakeHelpViewer help;
-    FakeWallpaper wallpaper;
+    FakePictureLoader pictures{log};
+    FakeHelpViewer help{log};
+    FakeWallpaper wallpaper{log};
     FakeSystemInfo system;
-    FakeWindowHost host;
-    FakeDialogHost dialogs;
+    FakeWindowHost host{log};
+    FakeDialogHost dialogs{log};
     SeededRandom random;
 
     Services with(ProfileService& profile) {
@@ -25,7 +27,7 @@ struct FakeServices {
 };
 
 struct WindowFixture : FakeServices {
-    MemoryProfile profile{"/config/"};
+    MemoryProfile profile{log, "/config/"};
     MainWindow window{with(profile)};
 
     ControlModel& model() { return window.model; }
@@ -40,7 +42,7 @@ struct WindowFixture : FakeServices {
     // A setting of the "Pavonet Dayscape" section in Orbe.INI, as the user left it.
     void setting(std::string_view key, std::string_view value) {
         profile.writePrivate("Pavonet Dayscape", key, value, "Orbe.INI");
-        profile.writes.clear();
+        log.clear();
     }
 };
 

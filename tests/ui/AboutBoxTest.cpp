@@ -62,8 +62,9 @@ TEST(AboutTextTest, MemoryLineGroupsAnyByteCount) {
 }
 
 // Shows the dialog by recording what it holds, then plays the user's clicks into its events.
-class ScriptedDialogHost final : public DialogHost {
+class ScriptedDialogHost final : public DialogHost, public test::Logging {
 public:
+    using Logging::Logging;
     void runModal(ControlModel& dialog, EventSink& sink) override {
         std::map<std::string, std::string> shown;
         for (ControlId id = 0; id < static_cast<ControlId>(dialog.size()); ++id)
@@ -71,27 +72,30 @@ public:
         shown["I_app picture"] = dialog.get("I_app").picture;
         openings.push_back(shown);
         for (const std::string& name : clicks) {
+            log().add(test::call::Dialog, "click " + name);
             sink.handle(ControlEvent{name, -1, EventKind::Click});
-            log.push_back("click " + name + (closes ? " closed" : ""));
         }
     }
-    void close() override { ++closes; }
+    void close() override {
+        log().add(test::call::Dialog, "close");
+        ++closes;
+    }
 
     std::vector<std::string> clicks{"PC3D_app", "Picture1", "B_ok"};
     std::vector<std::map<std::string, std::string>> openings;
-    std::vector<std::string> log;
     int closes = 0;
 };
 
 struct AboutBoxTest : ::testing::Test {
-    test::MemoryProfile profile;
+    test::CallLog log;
+    test::MemoryProfile profile{log, "/config/"};
     test::FakeClock clock;
-    test::FakePictureLoader pictures;
-    test::FakeHelpViewer help;
-    test::FakeWallpaper wallpaper;
+    test::FakePictureLoader pictures{log};
+    test::FakeHelpViewer help{log};
+    test::FakeWallpaper wallpaper{log};
     test::FakeSystemInfo system;
-    test::FakeWindowHost host;
-    ScriptedDialogHost dialogs;
+    test::FakeWindowHost host{log};
+    ScriptedDialogHost dialogs{log};
     test::SeededRandom random;
     MainWindow window{
         Services{profile, clock, pictures, help, wallpaper, system, host, dialogs, random, "/program/", "/data/"}};
@@ -114,7 +118,8 @@ TEST_F(AboutBoxTest, FillsTheBoxAndClosesOnOk) {
     EXPECT_FALSE(shown["PC3D_text1"].empty());
     EXPECT_FALSE(shown["PC3D_text2"].empty());
     // Only the OK button closes the box.
-    EXPECT_EQ(dialogs.log, (std::vector<std::string>{"click PC3D_app", "click Picture1", "click B_ok closed"}));
+    EXPECT_EQ(log.of(test::call::Dialog),
+              (std::vector<std::string>{"click PC3D_app", "click Picture1", "click B_ok", "close"}));
     EXPECT_EQ(dialogs.closes, 1);
 }
 

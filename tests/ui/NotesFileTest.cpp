@@ -16,7 +16,7 @@ struct NotesFileChange : ::testing::Test, WindowFixture {
     }
     void elsewhere(const char* key, const char* value) {
         profile.writePrivate("Rendez Vous", key, value, "Orbe.INI");
-        profile.writes.clear();
+        profile.log().clear();
     }
     int cellOf(int day) { return state().FirstDayCol + day - 1; }
     void type(std::string text) {
@@ -32,7 +32,7 @@ TEST_F(NotesFileChange, TheMonthShowsTheNewColoursAtOnce) {
     NotesFile_Change(window);
     EXPECT_EQ(control("PC3D_number", cellOf(10)).back, GetColor(4));
     EXPECT_EQ(control("PC3D_number", cellOf(1)).back, GetColor(2));
-    EXPECT_TRUE(profile.writes.empty()) << "a redraw writes nothing";
+    EXPECT_TRUE(profile.writes().empty()) << "a redraw writes nothing";
 }
 
 // The editor open on the 7th: the text typed, the swatch chosen and the marked cell stay; the other

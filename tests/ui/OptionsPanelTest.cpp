@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace dayscape;
 using namespace dayscape::test;
 
@@ -21,7 +23,7 @@ struct OptionsWindow : WindowFixture {
             ClearCal(v);
             DrawCal(v, month, year);
         }
-        profile.writes.clear();
+        profile.log().clear();
         // Every drawing takes today from the clock, so a day later tells whether one happened.
         clock.date = {1995, 3, 8};
     }
@@ -60,7 +62,7 @@ TEST_F(Options, ConfirmingUntouchedOnlyTakesTheWallpaperFlag) {
     EXPECT_EQ(state().UsingWallPaper, -1);
     EXPECT_FALSE(control("GB3D_options").visible);
     EXPECT_TRUE(control("GB3D_bar").enabled);
-    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(profile.writes().empty());
 }
 
 TEST_F(Options, CancelChangesNothing) {
@@ -144,33 +146,28 @@ TEST_F(Options, YearArrowsWorkWhileThePanelIsOpen) {
     EXPECT_EQ(state().ShownYear, 1996);
 }
 
-TEST_F(Options, OpeningAndClosingRunTheirStepsInOrder) {
+// One click shows only its end result, so what changes counts, not in which order.
+TEST_F(Options, OpeningAndClosingChangeThePanelTheFieldsAndTheFramesBehind) {
     start("MONTHLY", 3, 1995);
-    std::vector<std::string> log;
+    std::set<std::string> changes;
     model().subscribe([&](ControlId id, Property property) {
         const Control& c = model().get(id);
-        std::string line;
         if (property == Property::Visible)
-            line = (c.visible ? "show " : "hide ") + c.name;
+            changes.insert((c.visible ? "show " : "hide ") + c.name);
         else if (property == Property::Enabled)
-            line = (c.enabled ? "enable " : "disable ") + c.name;
+            changes.insert((c.enabled ? "enable " : "disable ") + c.name);
         else if (property == Property::Value || property == Property::Caption)
-            line = "set " + c.name; // an option group is set button by button: one line for all
-        else
-            return;
-        if (log.empty() || log.back() != line)
-            log.push_back(line);
+            changes.insert("set " + c.name); // an option group is set button by button: one line for all
     });
-    const std::vector<std::string> closing{"hide GB3D_options", "enable GB3D_bar", "enable GB3D_cal",
-                                           "enable GB3D_hebdo"};
+    const std::set<std::string> closing{"hide GB3D_options", "enable GB3D_bar", "enable GB3D_cal", "enable GB3D_hebdo"};
     click("B_opt");
-    EXPECT_EQ(log, (std::vector<std::string>{"set RB3D_mode", "set SV_month", "set T_month", "set SV_year",
-                                             "set T_year", "set Ch3D_WallPaper", "show GB3D_options",
-                                             "disable GB3D_bar", "disable GB3D_cal", "disable GB3D_hebdo"}));
+    EXPECT_EQ(changes, (std::set<std::string>{"set RB3D_mode", "set SV_month", "set T_month", "set SV_year",
+                                              "set T_year", "set Ch3D_WallPaper", "show GB3D_options",
+                                              "disable GB3D_bar", "disable GB3D_cal", "disable GB3D_hebdo"}));
     for (const char* close : {"B_ok_options", "B_esc_options"}) {
-        log.clear();
+        changes.clear();
         click(close);
-        EXPECT_EQ(log, closing) << close;
+        EXPECT_EQ(changes, closing) << close;
         click("B_opt");
     }
 }

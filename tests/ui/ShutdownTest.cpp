@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 using namespace dayscape;
@@ -29,26 +30,6 @@ struct ShutdownRig : WindowFixture {
 };
 
 struct Shutdown : ::testing::Test, ShutdownRig {};
-
-// Notes, when the help viewer is told to close, what the window and the settings had been asked for
-// until then.
-class HelpAtQuit final : public HelpViewer {
-public:
-    HelpAtQuit(const MemoryProfile& profile, const FakeWindowHost& host) : m_profile(profile), m_host(host) {}
-    void show(const std::string&) override {}
-    void quit(const std::string& file) override {
-        quitFile = file;
-        writesBefore = m_profile.writes;
-        hostCallsBefore = m_host.calls;
-    }
-    std::string quitFile;
-    std::vector<std::string> writesBefore;
-    std::vector<std::string> hostCallsBefore;
-
-private:
-    const MemoryProfile& m_profile;
-    const FakeWindowHost& m_host;
-};
 
 // A start of the program on the settings file of a real folder.
 struct RealStart {
@@ -80,11 +61,11 @@ TEST_F(Shutdown, QuitWithTheOptionOffWritesTheFourKeysAndEnds) {
         fresh.host.frameArea.top = c.top;
         fresh.click("B_quit");
 
-        EXPECT_EQ(fresh.profile.writes, c.writes);
-        EXPECT_EQ(fresh.help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
+        EXPECT_EQ(fresh.profile.writes(), c.writes);
+        EXPECT_EQ(fresh.help.calls(), std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
         // No picture, no desktop change: the end is the only thing the window is asked for.
-        EXPECT_EQ(fresh.host.calls, std::vector<std::string>{"end"});
-        EXPECT_TRUE(fresh.wallpaper.paths.empty());
+        EXPECT_EQ(fresh.host.calls(), std::vector<std::string>{"end"});
+        EXPECT_TRUE(fresh.wallpaper.paths().empty());
         EXPECT_FALSE(fresh.profile.has("WIN.INI", "Desktop", "TileWallPaper"));
     }
 }
@@ -93,9 +74,9 @@ TEST_F(Shutdown, AQuitWhoseSettingsCannotBeWrittenSaysSoThenEnds) {
     profile.failWrites = true;
     state().LanguageCode = LANG_SPANISH;
     click("B_quit");
-    EXPECT_EQ(dialogs.told, std::vector<std::string>{"Dayscape: La configuración no se ha guardado.\n\n"
-                                                     "/config/Orbe.INI: No space left on device"});
-    EXPECT_EQ(host.calls, std::vector<std::string>{"end"});
+    EXPECT_EQ(dialogs.told(), std::vector<std::string>{"Dayscape: La configuración no se ha guardado.\n\n"
+                                                       "/config/Orbe.INI: No space left on device"});
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"end"});
 }
 
 TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
@@ -105,13 +86,13 @@ TEST_F(Shutdown, QuitWithTheOptionOnExportsFirstThenWritesThenEnds) {
     click("B_quit");
 
     // The window leaves the screen before the desktop's tools run.
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"events", "capture " + bitmap(), "hide window", "end"}));
-    EXPECT_EQ(wallpaper.paths, std::vector<std::string>{bitmap()});
-    EXPECT_EQ(profile.writes,
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"events", "capture " + bitmap(), "hide window", "end"}));
+    EXPECT_EQ(wallpaper.paths(), std::vector<std::string>{bitmap()});
+    EXPECT_EQ(profile.writes(),
               (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
                                         "/config/WIN.INI|Desktop|Wallpaper=" + bitmap(), key("UsingWallPaper", "-1"),
                                         key("Mode", "MONTHLY"), key("X", "300"), key("Y", "450")}));
-    EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
+    EXPECT_EQ(help.calls(), std::vector<std::string>{"quit /program/Orbe_GB.HLP"});
     // The window stays rearranged until it ends.
     EXPECT_FALSE(control("GB3D_bar").visible);
 }
@@ -135,15 +116,16 @@ TEST_F(Shutdown, QuitRemembersTheScreensPixelRatio) {
         fresh.host.ratio = c.screen;
         if (c.before)
             fresh.profile.writePrivate("Pavonet Dayscape", "WallpaperScale", c.before, "/config/Orbe.INI");
-        fresh.profile.writes.clear();
+        fresh.profile.log().clear();
         fresh.click("B_quit");
-        const auto written = std::find_if(fresh.profile.writes.begin(), fresh.profile.writes.end(),
+        const std::vector<std::string> writes = fresh.profile.writes();
+        const auto written = std::find_if(writes.begin(), writes.end(),
                                           [](const std::string& w) { return w.find("WallpaperScale") != w.npos; });
         if (c.written) {
-            ASSERT_NE(written, fresh.profile.writes.end());
+            ASSERT_NE(written, writes.end());
             EXPECT_EQ(*written, key("WallpaperScale", *c.written));
         } else
-            EXPECT_EQ(written, fresh.profile.writes.end());
+            EXPECT_EQ(written, writes.end());
     }
 }
 
@@ -151,24 +133,25 @@ TEST_F(Shutdown, TheHelpViewerClosesAfterTheExportAndBeforeTheWrites) {
     for (int flag : {0, -1}) {
         SCOPED_TRACE(flag);
         ShutdownRig rig;
-        HelpAtQuit viewer(rig.profile, rig.host);
-        FakeServices& f = rig;
-        MainWindow quitting(Services{rig.profile, f.clock, f.pictures, viewer, f.wallpaper, f.system, f.host, f.dialogs,
-                                     f.random, "/program/", rig.data.str()});
-        quitting.state = rig.state();
-        quitting.state.UsingWallPaper = flag;
-        quitting.handle(ControlEvent{"B_quit", -1, EventKind::Click});
+        rig.state().UsingWallPaper = flag;
+        rig.click("B_quit");
 
-        EXPECT_EQ(viewer.quitFile, "/program/Orbe_GB.HLP");
-        const std::vector<std::string> exported{"events", "capture " + rig.bitmap(), "hide window"};
-        EXPECT_EQ(viewer.hostCallsBefore, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
-        for (const std::string& write : viewer.writesBefore)
-            EXPECT_EQ(write.find("Pavonet Dayscape"), std::string::npos) << write;
-        ASSERT_GE(rig.profile.writes.size(), 4u);
-        const std::vector<std::string> last(rig.profile.writes.end() - 4, rig.profile.writes.end());
-        EXPECT_EQ(last, (std::vector<std::string>{key("UsingWallPaper", flag == -1 ? "-1" : "0"),
-                                                  key("Mode", "MONTHLY"), key("X", "0"), key("Y", "0")}));
-        EXPECT_EQ(rig.profile.writes.size(), viewer.writesBefore.size() + 4) << "the four keys come after";
+        const std::vector<std::string> seen = rig.log.lines({call::Write, call::Help, call::Window});
+        const auto quit = std::find(seen.begin(), seen.end(), "help: quit /program/Orbe_GB.HLP");
+        ASSERT_NE(quit, seen.end());
+        const std::vector<std::string> exported{"window: events", "window: capture " + rig.bitmap(),
+                                                "window: hide window"};
+        std::vector<std::string> before;
+        std::copy_if(seen.begin(), quit, std::back_inserter(before),
+                     [](const std::string& line) { return line.rfind("window: ", 0) == 0; });
+        EXPECT_EQ(before, flag == -1 ? exported : std::vector<std::string>{}) << "nor yet the end";
+        for (auto line = seen.begin(); line != quit; ++line)
+            EXPECT_EQ(line->find("Pavonet Dayscape"), std::string::npos) << *line;
+        const std::vector<std::string> after(quit + 1, seen.end());
+        const auto write = [](const std::string& name, const char* value) { return "write: " + key(name, value); };
+        EXPECT_EQ(after,
+                  (std::vector<std::string>{write("UsingWallPaper", flag == -1 ? "-1" : "0"), write("Mode", "MONTHLY"),
+                                            write("X", "0"), write("Y", "0"), "window: end"}));
     }
 }
 
@@ -237,10 +220,10 @@ TEST_F(Shutdown, ClosingTheWindowOtherwiseOnlyClosesHelp) {
     state().UsingWallPaper = -1;
     state().LanguageCode = LANG_FRENCH;
     send("FM_cal", EventKind::Unload);
-    EXPECT_EQ(help.calls, std::vector<std::string>{"quit /program/Orbe_FR.HLP"});
-    EXPECT_TRUE(profile.writes.empty());
-    EXPECT_TRUE(host.calls.empty());
-    EXPECT_TRUE(wallpaper.paths.empty());
+    EXPECT_EQ(help.calls(), std::vector<std::string>{"quit /program/Orbe_FR.HLP"});
+    EXPECT_TRUE(profile.writes().empty());
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_TRUE(wallpaper.paths().empty());
 }
 
 // The command-line refresh makes the same picture and desktop setting as the quit, and nothing else.
@@ -250,12 +233,12 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         ShutdownRig fresh;
         fresh.state().UsingWallPaper = flag;
         RefreshWallpaper(fresh.window);
-        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
-        EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{fresh.bitmap()});
-        EXPECT_EQ(fresh.profile.writes,
+        EXPECT_EQ(fresh.host.calls(), (std::vector<std::string>{"events", "capture " + fresh.bitmap(), "hide window"}));
+        EXPECT_EQ(fresh.wallpaper.paths(), std::vector<std::string>{fresh.bitmap()});
+        EXPECT_EQ(fresh.profile.writes(),
                   (std::vector<std::string>{"/config/WIN.INI|Desktop|TileWallPaper= 0",
                                             "/config/WIN.INI|Desktop|Wallpaper=" + fresh.bitmap()}));
-        EXPECT_TRUE(fresh.help.calls.empty());
+        EXPECT_TRUE(fresh.help.calls().empty());
         EXPECT_FALSE(fresh.host.ended);
     }
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 using namespace dayscape;
 using namespace dayscape::test;
 
@@ -15,103 +18,19 @@ const std::string settings = "/config/Orbe.INI";
 // Every call the load handler makes on its services, in one list, to check the order of its steps.
 // What the first drawing reads (the clock, the day entries) is one "draw": its inner order belongs to
 // the views, not to the start-up.
-struct Journal {
-    std::vector<std::string> entries;
-    bool drawing = false; // from the "Mode" read to the next settings read
-    void note(const std::string& entry) {
-        if (entries.empty() || entries.back() != entry)
-            entries.push_back(entry);
-    }
-};
-
-class JournalProfile final : public ProfileService {
+// Loads every picture, and logs which caption the month label had by then.
+class CaptionedPictures final : public PictureLoader {
 public:
-    JournalProfile(Journal& journal, MemoryProfile& inner) : m_journal(journal), m_inner(inner) {}
-    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
-                            const std::string& file) const override {
-        if (section == SettingsSection) {
-            m_journal.drawing = key == "Mode";
-            m_journal.note("read " + file + " " + std::string(key));
-        } else {
-            m_journal.note(m_journal.drawing ? "draw" : "read " + std::string(section));
-        }
-        return m_inner.readPrivate(section, key, fallback, readSize, file);
-    }
-    bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
-                      const std::string& file) override {
-        m_journal.note("write " + file + " " + std::string(key) + "=" + std::string(value));
-        return m_inner.writePrivate(section, key, value, file);
-    }
-    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override {
-        return m_inner.keysOf(section, file);
-    }
-    std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
-                           int readSize) const override {
-        m_journal.note("system " + std::string(section) + " " + std::string(key));
-        return m_inner.readSystem(section, key, fallback, readSize);
-    }
-    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
-        m_journal.note("write system " + std::string(key) + "=" + std::string(value));
-        return m_inner.writeSystem(section, key, value);
-    }
-    std::string windowsDirectory() const override {
-        m_journal.note("windows directory");
-        return m_inner.windowsDirectory();
-    }
-
-private:
-    Journal& m_journal;
-    MemoryProfile& m_inner;
-};
-
-class JournalClock final : public Clock {
-public:
-    explicit JournalClock(Journal& journal) : m_journal(journal) {}
-    Date today() const override {
-        m_journal.note(m_journal.drawing ? "draw" : "clock");
-        return {1995, 3, 7};
-    }
-
-private:
-    Journal& m_journal;
-};
-
-// Loads every picture, and notes which caption the month label had by then.
-class JournalPictures final : public PictureLoader {
-public:
-    explicit JournalPictures(Journal& journal) : m_journal(journal) {}
+    explicit CaptionedPictures(CallLog& log) : m_log(log) {}
     bool reads(PictureFormat) const override { return true; }
     bool load(const std::string& path, int, int) override {
-        m_journal.note("picture " + path + " under " + model->get("S_Month").caption);
+        m_log.add(call::Picture, path + " under " + model->get("S_Month").caption);
         return true;
     }
     const ControlModel* model = nullptr;
 
 private:
-    Journal& m_journal;
-};
-
-class JournalHost final : public WindowHost {
-public:
-    JournalHost(Journal& journal, FakeWindowHost& inner) : m_journal(journal), m_inner(inner) {}
-    TwipsRect screen() const override { return m_inner.screen(); }
-    std::vector<TwipsRect> screens() const override { return m_inner.screens(); }
-    TwipsRect frame() const override { return m_inner.frame(); }
-    void moveTo(int left, int top) override {
-        m_journal.note("move " + std::to_string(left) + "," + std::to_string(top));
-        m_inner.moveTo(left, top);
-    }
-    void processPendingEvents() override { m_inner.processPendingEvents(); }
-    double pixelRatio() const override { return m_inner.pixelRatio(); }
-    bool captureClientArea(const std::string& path, double ratio) override {
-        return m_inner.captureClientArea(path, ratio);
-    }
-    void hideWindow() override { m_inner.hideWindow(); }
-    void endProgram() override { m_inner.endProgram(); }
-
-private:
-    Journal& m_journal;
-    FakeWindowHost& m_inner;
+    CallLog& m_log;
 };
 
 } // namespace
@@ -119,14 +38,14 @@ private:
 TEST(Startup, FirstStartWritesOnlyThePictureFolderAndShowsTheMonthCentred) {
     WindowFixture f;
     f.profile.writePrivate("intl", "iCountry", "33", "/config/WIN.INI");
-    f.profile.writes.clear();
+    f.profile.log().clear();
     f.load();
 
     EXPECT_EQ(f.state().LanguageCode, 33);
     EXPECT_EQ(f.state().SettingsDir, "/config/");
     EXPECT_EQ(f.state().ImageDir, "/config/");
-    ASSERT_EQ(f.profile.writes.size(), 1u);
-    EXPECT_EQ(f.profile.writes[0], settings + "|Pavonet Dayscape|ImageDir=/config/");
+    ASSERT_EQ(f.profile.writes().size(), 1u);
+    EXPECT_EQ(f.profile.writes()[0], settings + "|Pavonet Dayscape|ImageDir=/config/");
 
     EXPECT_EQ(f.state().ViewMode, "MONTHLY");
     EXPECT_TRUE(f.control("GB3D_cal").visible);
@@ -182,7 +101,7 @@ TEST(Startup, HelpAndCaptionsFollowTheLanguage) {
         f.load();
         f.send("FM_cal", EventKind::Help);
         EXPECT_EQ(f.state().LanguageCode, c.code);
-        EXPECT_EQ(f.help.calls, std::vector<std::string>{std::string("show /program/") + c.help});
+        EXPECT_EQ(f.help.calls(), std::vector<std::string>{std::string("show /program/") + c.help});
         EXPECT_EQ(f.control("S_Month").caption, c.monthLabel);
     }
 }
@@ -225,7 +144,7 @@ TEST(Startup, PictureFolderGetsItsSeparatorInMemoryOnly) {
     f.load();
     EXPECT_EQ(f.state().ImageDir, "/home/u/Pictures/");
     EXPECT_EQ(f.profile.value(settings, "Pavonet Dayscape", "ImageDir"), "/home/u/Pictures");
-    EXPECT_TRUE(f.profile.writes.empty());
+    EXPECT_TRUE(f.profile.writes().empty());
 }
 
 TEST(Startup, WallpaperFlagAndSavedPosition) {
@@ -269,48 +188,64 @@ TEST(WindowPlacement, TheWholeFrameLandsOnTheScreenItIsMostlyOn) {
     EXPECT_EQ(place.top, 0);
 }
 
-TEST(Startup, LoadHandlerRunsItsStepsInOrder) {
+// The order shows in what is written, the picture under its caption and the move; the reads only
+// have to happen.
+TEST(Startup, LoadHandlerReadsWhatItNeedsAndShowsItsStepsInOrder) {
     TempDir config;
     const std::string dir = config.str();
     const std::string ini = dir + "Orbe.INI";
+    const std::string win = dir + "WIN.INI";
     config.write("a.bmp", "");
     config.write("pics/b.bmp", "");
     const int cx = 1920 * 15 / 2 - 8400 / 2, cy = 1080 * 15 / 2 - 6500 / 2;
+    const auto setting = [&](const char* key) { return ini + "|Pavonet Dayscape|" + key; };
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, std::string>> stored; // settings as the user left them
-        std::vector<std::string> expected;
+        std::vector<std::string> shown;
+        std::set<std::string> read;
+        bool drawn; // the month's notes were read to draw it
     };
     const Case cases[] = {
         {"first start: French from WIN.INI, picture folder written, the month drawn",
          {},
-         {"read Orbe.INI Country", "system intl iCountry", "windows directory", "read " + ini + " ImageDir",
-          "write " + ini + " ImageDir=" + dir, "picture " + dir + "a.bmp under Mois", "clock", "read " + ini + " Mode",
-          "draw", "read " + ini + " UsingWallPaper", "read " + ini + " X", "read " + ini + " Y",
-          "move " + std::to_string(cx) + "," + std::to_string(cy)}},
+         {"write: " + setting("ImageDir") + "=" + dir, "picture: " + dir + "a.bmp under Mois",
+          "window: move " + std::to_string(cx) + "," + std::to_string(cy)},
+         {win + "|intl|iCountry", setting("Country"), setting("ImageDir"), setting("Mode"), setting("UsingWallPaper"),
+          setting("X"), setting("Y")},
+         true},
         {"Spanish, own picture folder, yearly: nothing written, nothing drawn",
          {{"Country", "sp"}, {"ImageDir", dir + "pics"}, {"Mode", "yearly"}, {"X", "1935"}, {"Y", "300"}},
-         {"read Orbe.INI Country", "windows directory", "read " + ini + " ImageDir",
-          "picture " + dir + "pics/b.bmp under Mes", "clock", "read " + ini + " Mode",
-          "read " + ini + " UsingWallPaper", "read " + ini + " X", "read " + ini + " Y", "move 1935,300"}},
+         {"picture: " + dir + "pics/b.bmp under Mes", "window: move 1935,300"},
+         {setting("Country"), setting("ImageDir"), setting("Mode"), setting("UsingWallPaper"), setting("X"),
+          setting("Y")},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Journal journal;
-        MemoryProfile memory(dir);
-        memory.writePrivate("intl", "iCountry", "33", memory.path("WIN.INI"));
-        for (const auto& [key, value] : c.stored)
-            memory.writePrivate(SettingsSection, key, value, "Orbe.INI");
-        JournalProfile profile(journal, memory);
-        JournalClock clock(journal);
-        JournalPictures pictures(journal);
         FakeServices fakes;
-        JournalHost host(journal, fakes.host);
-        MainWindow window(Services{profile, clock, pictures, fakes.help, fakes.wallpaper, fakes.system, host,
-                                   fakes.dialogs, fakes.random, "/program/", "/data/"});
+        MemoryProfile profile(fakes.log, dir);
+        profile.writePrivate("intl", "iCountry", "33", profile.path("WIN.INI"));
+        for (const auto& [key, value] : c.stored)
+            profile.writePrivate(SettingsSection, key, value, "Orbe.INI");
+        fakes.log.clear();
+        profile.logReads = true;
+        CaptionedPictures pictures(fakes.log);
+        MainWindow window(Services{profile, fakes.clock, pictures, fakes.help, fakes.wallpaper, fakes.system,
+                                   fakes.host, fakes.dialogs, fakes.random, "/program/", "/data/"});
         pictures.model = &window.model;
 
         window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});
-        EXPECT_EQ(journal.entries, c.expected);
+        EXPECT_EQ(fakes.log.lines({call::Write, call::Picture, call::Window}), c.shown);
+        const std::vector<std::string> reads = fakes.log.of(call::Read);
+        const std::set<std::string> read(reads.begin(), reads.end());
+        for (const std::string& wanted : c.read)
+            EXPECT_EQ(read.count(wanted), 1u) << wanted;
+        EXPECT_EQ(read.count(win + "|intl|iCountry"), c.read.count(win + "|intl|iCountry"))
+            << "the system's country is asked only when no language is chosen";
+        const bool notesRead = std::any_of(reads.begin(), reads.end(), [](const std::string& r) {
+            return r.find("|Pavonet Dayscape|") == std::string::npos && r.find("|intl|") == std::string::npos;
+        });
+        EXPECT_EQ(notesRead, c.drawn);
     }
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <signal.h>
 #include <string_view>
 
@@ -46,9 +47,15 @@ constexpr std::array<DesktopName, 12> KnownDesktops{{
 constexpr int XfceCentred = 1;   // image-style
 constexpr int PlasmaCentred = 6; // FillMode: Image.Pad
 
-QString currentDesktop() {
-    for (const char* variable : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION"}) {
-        const QString value = qEnvironmentVariable(variable);
+// A variable of the session; empty when unset.
+QString variable(const Environment& environment, const char* name) {
+    const std::optional<std::string> value = environment(name);
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+QString currentDesktop(const Environment& environment) {
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION"}) {
+        const QString value = variable(environment, name);
         if (!value.isEmpty())
             return value;
     }
@@ -56,9 +63,9 @@ QString currentDesktop() {
 }
 
 // sway sets SWAYSOCK for everything it starts, also where no XDG_CURRENT_DESKTOP is set.
-DesktopFamily sessionDesktop() {
-    const DesktopFamily family = DetectDesktop(currentDesktop());
-    if (family == DesktopFamily::Other && !qEnvironmentVariable("SWAYSOCK").isEmpty())
+DesktopFamily sessionDesktop(const Environment& environment) {
+    const DesktopFamily family = DetectDesktop(currentDesktop(environment));
+    if (family == DesktopFamily::Other && !variable(environment, "SWAYSOCK").isEmpty())
         return DesktopFamily::Sway;
     return family;
 }
@@ -76,10 +83,10 @@ const QRegularExpression& copyName() {
 // The desktops keep a picture by its file name and ignore a setting that did not change, and their
 // image libraries may lack BMP; xwallpaper and swaybg want PNG: they get a copy. feh reads the bitmap
 // (its image library has BMP) and draws it afresh at each run, and without a session no tool runs.
-bool needsPngCopy(DesktopFamily family) {
-    if (family != DesktopFamily::Other || !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+bool needsPngCopy(DesktopFamily family, const Environment& environment) {
+    if (family != DesktopFamily::Other || !variable(environment, "WAYLAND_DISPLAY").isEmpty())
         return true;
-    return !qEnvironmentVariable("DISPLAY").isEmpty() && FindTool(QStringLiteral("feh")).isEmpty();
+    return !variable(environment, "DISPLAY").isEmpty() && FindTool(QStringLiteral("feh")).isEmpty();
 }
 
 // A PNG under a name not used before, made from the captured picture when there is one (decoding
@@ -141,11 +148,11 @@ bool plainForSway(const QString& path) { return onlyCharactersOf(path, QStringLi
 // The picture under a name sway reads as a path: the picture itself when its name is plain, else a
 // link in a plainly named private folder (the runtime folder first: it goes with the session).
 // "" when there is no such folder.
-QString plainNamedForSway(const QString& picture) {
+QString plainNamedForSway(const QString& picture, const Environment& environment) {
     if (plainForSway(picture))
         return picture;
-    const QString home = qEnvironmentVariable("HOME");
-    const QStringList bases = {qEnvironmentVariable("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_CACHE_HOME"),
+    const QString home = variable(environment, "HOME");
+    const QStringList bases = {variable(environment, "XDG_RUNTIME_DIR"), variable(environment, "XDG_CACHE_HOME"),
                                home.isEmpty() ? QString() : home + QStringLiteral("/.cache")};
     const QString name = QFileInfo(picture).fileName();
     for (const QString& base : bases) {
@@ -212,8 +219,9 @@ QString PlasmaWallpaperScript(const QString& pictureUri) {
         .arg(JsStringLiteral(pictureUri), QString::number(PlasmaCentred));
 }
 
-LinuxDesktopWallpaper::LinuxDesktopWallpaper(std::chrono::milliseconds budget, WallpaperPortal portal)
-    : m_budget(budget), m_portal(std::move(portal)) {}
+LinuxDesktopWallpaper::LinuxDesktopWallpaper(Environment environment, std::chrono::milliseconds budget,
+                                             WallpaperPortal portal)
+    : m_environment(std::move(environment)), m_budget(budget), m_portal(std::move(portal)) {}
 
 bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
@@ -225,7 +233,7 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
     if (!command.empty()) {
         done = runUserCommand(QString::fromStdString(command), bitmap);
     } else {
-        const DesktopFamily family = sessionDesktop();
+        const DesktopFamily family = sessionDesktop(m_environment);
         // The copy is made the first time a way to the desktop needs it. The portal hands the picture
         // to a desktop that may lack BMP, so it gets one whenever there is a bus to reach it by.
         QString copy;
@@ -239,7 +247,7 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         // route for a desktop none of them serves.
         done = m_portal.preferred() && setThroughPortal(pictureFor(portalCopy));
         if (!done && !timeIsUp())
-            done = setOn(family, pictureFor(needsPngCopy(family)));
+            done = setOn(family, pictureFor(needsPngCopy(family, m_environment)));
         if (!done && !timeIsUp() && !m_portal.preferred())
             done = setThroughPortal(pictureFor(portalCopy));
         removeCopies(QFileInfo(bitmap).absolutePath(), copy, done);
@@ -248,7 +256,8 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         noteTimeIsUp(QStringLiteral("the desktop setting"));
     // Out of time after a part was done (some of XFCE's backdrops): said as plainly as a failure.
     if (!done || m_outOfTime) {
-        const QString desktop = currentDesktop().isEmpty() ? QStringLiteral("unknown") : currentDesktop();
+        const QString desktop =
+            currentDesktop(m_environment).isEmpty() ? QStringLiteral("unknown") : currentDesktop(m_environment);
         std::fprintf(stderr, "dayscape: the desktop wallpaper was %s (desktop %s: %s); the picture is %s\n",
                      done ? "set only in part" : "not set", qPrintable(desktop), qPrintable(m_problem),
                      qPrintable(bitmap));
@@ -423,7 +432,7 @@ bool LinuxDesktopWallpaper::setSway(const QString& picture) {
     // it, and keeps the one it is told of running after this program ends.
     const QString swaymsg = requireTool(QStringLiteral("swaymsg"));
     if (!swaymsg.isEmpty()) {
-        const QString path = plainNamedForSway(picture);
+        const QString path = plainNamedForSway(picture, m_environment);
         if (path.isEmpty())
             m_problem = QStringLiteral("no folder with a plain name for sway's link to the picture");
         else if (run(swaymsg, {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
@@ -432,7 +441,7 @@ bool LinuxDesktopWallpaper::setSway(const QString& picture) {
         else if (!m_outOfTime)
             m_problem = QStringLiteral("swaymsg failed");
     }
-    if (timeIsUp() || qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+    if (timeIsUp() || variable(m_environment, "WAYLAND_DISPLAY").isEmpty())
         return false;
     return setSwaybg(picture);
 }
@@ -465,9 +474,9 @@ bool LinuxDesktopWallpaper::setThroughPortal(const QString& picture) {
 
 bool LinuxDesktopWallpaper::setOther(const QString& picture) {
     // Under Wayland the X tools would only paint the invisible root window of Xwayland.
-    if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+    if (!variable(m_environment, "WAYLAND_DISPLAY").isEmpty())
         return setSwaybg(picture);
-    if (qEnvironmentVariable("DISPLAY").isEmpty()) {
+    if (variable(m_environment, "DISPLAY").isEmpty()) {
         m_problem = QStringLiteral("no desktop session was found");
         return false;
     }

@@ -5,6 +5,7 @@
 // through the desktop portal, or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/Environment.h"
 #include "platform/qt/WallpaperPortal.h"
 
 #include <QByteArray>
@@ -38,8 +39,10 @@ QString PlasmaWallpaperScript(const QString& pictureUri);
 
 class LinuxDesktopWallpaper final : public DesktopWallpaper {
 public:
+    // The environment tells which desktop and display the session has, and where its private folders
+    // are; the tools started inherit the process's own environment (PATH, the session bus).
     // budget bounds the whole setting, every tool, fallback and backdrop together.
-    explicit LinuxDesktopWallpaper(std::chrono::milliseconds budget = std::chrono::seconds(5),
+    explicit LinuxDesktopWallpaper(Environment environment, std::chrono::milliseconds budget = std::chrono::seconds(5),
                                    WallpaperPortal portal = WallpaperPortal::forThisSession());
 
     // The picture just captured into the bitmap, for the PNG copy some desktops need; without it the
@@ -70,6 +73,7 @@ private:
     void noteTimeIsUp(const QString& what);
 
     std::function<QImage()> m_captured;
+    Environment m_environment;
     std::chrono::milliseconds m_budget;
     WallpaperPortal m_portal;
     std::chrono::steady_clock::time_point m_deadline;
