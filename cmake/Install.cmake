@@ -38,16 +38,21 @@ set_target_properties(dayscape_render_icon PROPERTIES AUTOMOC OFF AUTORCC OFF)
 
 set(dayscape_icon_svg ${CMAKE_SOURCE_DIR}/assets/icon_app.svg)
 set(dayscape_icon_root ${CMAKE_BINARY_DIR}/icons/hicolor)
-set(dayscape_icon_pngs)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(png ${dayscape_icon_root}/${size}x${size}/apps/${dayscape_app_id}.png)
+# Renders one SVG into a PNG of the given size at build time and adds the PNG to the list named.
+function(dayscape_render_svg svg png size what list)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:dayscape_render_icon> ${dayscape_icon_svg} ${png} ${size}
-    DEPENDS dayscape_render_icon ${dayscape_icon_svg}
-    COMMENT "Rendering the ${size}x${size} program icon"
+            $<TARGET_FILE:dayscape_render_icon> ${svg} ${png} ${size}
+    DEPENDS dayscape_render_icon ${svg}
+    COMMENT "Rendering ${what}"
     VERBATIM)
-  list(APPEND dayscape_icon_pngs ${png})
+  set(${list} ${${list}} ${png} PARENT_SCOPE)
+endfunction()
+
+set(dayscape_icon_pngs)
+foreach(size 16 22 24 32 48 64 128 256)
+  dayscape_render_svg(${dayscape_icon_svg} ${dayscape_icon_root}/${size}x${size}/apps/${dayscape_app_id}.png
+                      ${size} "the ${size}x${size} program icon" dayscape_icon_pngs)
 endforeach()
 add_custom_target(dayscape_icons ALL DEPENDS ${dayscape_icon_pngs})
 
@@ -58,14 +63,8 @@ file(GLOB dayscape_picture_svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pic
 set(dayscape_picture_pngs)
 foreach(svg IN LISTS dayscape_picture_svgs)
   get_filename_component(name ${svg} NAME_WE)
-  set(png ${CMAKE_BINARY_DIR}/pictures/${name}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:dayscape_render_icon> ${svg} ${png} 457x141
-    DEPENDS dayscape_render_icon ${svg}
-    COMMENT "Rendering the ${name} landscape"
-    VERBATIM)
-  list(APPEND dayscape_picture_pngs ${png})
+  dayscape_render_svg(${svg} ${CMAKE_BINARY_DIR}/pictures/${name}.png 457x141 "the ${name} landscape"
+                      dayscape_picture_pngs)
 endforeach()
 add_custom_target(dayscape_pictures ALL DEPENDS ${dayscape_picture_pngs})
 add_dependencies(dayscape dayscape_pictures)
