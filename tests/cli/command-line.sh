@@ -10,20 +10,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() { # expected-status args...: runs the program, keeping its output and standard error
-  local want="$1"
-  shift
-  "$program" "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  if [ "$want" = nonzero ]; then
-    [ "$status" -ne 0 ] || fail "$* exited 0"
-  elif [ "$status" -ne "$want" ]; then
-    fail "$* exited $status, not $want"
-  fi
-}
+source "$(dirname "$0")/run-support.sh"
 
 run 0 --help
 for option in --config-dir --data-dir --render --wallpaper --help --version; do

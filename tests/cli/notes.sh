@@ -13,20 +13,7 @@ mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work" TZ=Europe/Paris
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 ini="$work/.config/dayscape/Orbe.INI"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() { # expected-status args...
-  local want="$1"
-  shift
-  "$program" "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  if [ "$want" = nonzero ]; then
-    [ "$status" -ne 0 ] || fail "$* exited 0"
-  elif [ "$status" -ne "$want" ]; then
-    fail "$* exited $status, not $want: $(cat "$work/err")"
-  fi
-}
+source "$(dirname "$0")/run-support.sh"
 expect_out() { # text: the whole standard output
   [ "$(cat "$work/out")" = "$1" ] || fail "printed '$(cat "$work/out")', not '$1'"
 }
