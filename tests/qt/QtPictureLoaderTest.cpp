@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -247,6 +248,31 @@ TEST_F(QtPictureLoaderTest, ACutBitmapGivesWayToTheNextCandidate) {
         PickBackground(model, loader, random, dir.str());
         ASSERT_EQ(model.get("I_cal").picture, "file:" + good);
     }
+}
+
+// The picture chosen while the window is made, on a thread of its own: a JPEG whose header is whole
+// but whose pixels are cut short gives way to another candidate, so the panel is never grey or
+// blank, and from the same draws the choice is the one a pick without the read-ahead makes.
+TEST_F(QtPictureLoaderTest, ThePictureReadAheadShowsWhatAPickShowsAndSkipsACutJpeg) {
+    const QByteArray jpeg = encoded(fourColours(64), "jpeg");
+    const std::string cut = write("cut.jpg", jpeg.left(jpeg.size() * 2 / 3));
+    write("good.jpg", jpeg);
+    write("good.png", encoded(fourColours(64), "png"));
+    std::set<std::string> shown;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        SeededRandom random(seed), sameDraws(seed);
+        ControlModel picked(MainWindowLayout()), ahead(MainWindowLayout());
+        PickBackground(picked, loader, random, dir.str());
+        BackgroundReadAhead readAhead(ahead, loader, sameDraws, dir.str(), {});
+        readAhead.finish(ahead, dir.str(), {});
+        const std::string picture = ahead.get("I_cal").picture;
+        ASSERT_EQ(picture, picked.get("I_cal").picture);
+        EXPECT_NE(picture, "file:" + cut);
+        EXPECT_EQ(loader.picture(picture).size(), QSize(457, 141));
+        shown.insert(picture);
+    }
+    EXPECT_EQ(shown.size(), 2u) << "each whole picture is chosen";
 }
 
 TEST_F(QtPictureLoaderTest, PixelsBeyondAShortPaletteAreBlack) {

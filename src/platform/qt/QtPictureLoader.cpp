@@ -155,17 +155,20 @@ bool QtPictureLoader::load(const std::string& path, int widthPx, int heightPx) {
             m_cache.store(cacheKey, image);
     }
     if (image.isNull()) {
+        const std::lock_guard lock(m_picturesLock);
         m_pictures.erase(key);
         return false;
     }
     // Pictures are drawn often and never changed: a screen-friendly format saves a conversion at
     // every paint.
-    m_pictures[key] =
-        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const std::lock_guard lock(m_picturesLock);
+    m_pictures[key] = std::move(image);
     return true;
 }
 
 QImage QtPictureLoader::picture(const std::string& key) const {
+    const std::lock_guard lock(m_picturesLock);
     const auto it = m_pictures.find(key);
     return it == m_pictures.end() ? QImage() : it->second;
 }
