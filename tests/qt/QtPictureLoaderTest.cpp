@@ -129,6 +129,15 @@ QByteArray jpegClaiming(QByteArray jpeg, quint16 width, quint16 height) {
     return jpeg;
 }
 
+// The JPEG, as long as before, with an end marker halfway through its pixel data: its header is
+// whole, its pixels are not.
+QByteArray jpegEndingAmidItsPixels(QByteArray jpeg) {
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype pixels = scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
+    EXPECT_TRUE(scan > 0 && jpeg.size() - pixels > 16) << "no pixel data to damage";
+    jpeg.replace((pixels + jpeg.size()) / 2, 2, "\xFF\xD9");
+    return jpeg;
+}
 // Red, green, blue and white as palette entries (blue, green, red, unused).
 const QByteArray FourColours = bytes({0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0});
 
@@ -216,6 +225,7 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
         {"cut png.png", png.left(png.size() - 20)},
         {"cut jpeg.jpg", jpeg.left(jpeg.size() * 2 / 3)},
         {"cut progressive jpeg.jpg", progressive.left(progressive.size() / 2)},
+        {"jpeg ending amid its pixels.jpg", jpegEndingAmidItsPixels(jpeg)},
         {"header only.bmp", bmp24.left(14 + 40)},
     };
     for (const Case& c : cases) {
@@ -251,11 +261,11 @@ TEST_F(QtPictureLoaderTest, ACutBitmapGivesWayToTheNextCandidate) {
 }
 
 // The picture chosen while the window is made, on a thread of its own: a JPEG whose header is whole
-// but whose pixels are cut short gives way to another candidate, so the panel is never grey or
-// blank, and from the same draws the choice is the one a pick without the read-ahead makes.
-TEST_F(QtPictureLoaderTest, ThePictureReadAheadShowsWhatAPickShowsAndSkipsACutJpeg) {
+// but whose pixels are damaged gives way to another candidate, so the panel is never partly grey,
+// and from the same draws the choice is the one a pick without the read-ahead makes.
+TEST_F(QtPictureLoaderTest, ThePictureReadAheadShowsWhatAPickShowsAndSkipsADamagedJpeg) {
     const QByteArray jpeg = encoded(fourColours(64), "jpeg");
-    const std::string cut = write("cut.jpg", jpeg.left(jpeg.size() * 2 / 3));
+    const std::string damaged = write("damaged.jpg", jpegEndingAmidItsPixels(jpeg));
     write("good.jpg", jpeg);
     write("good.png", encoded(fourColours(64), "png"));
     std::set<std::string> shown;
@@ -268,7 +278,7 @@ TEST_F(QtPictureLoaderTest, ThePictureReadAheadShowsWhatAPickShowsAndSkipsACutJp
         readAhead.finish(ahead, dir.str(), {});
         const std::string picture = ahead.get("I_cal").picture;
         ASSERT_EQ(picture, picked.get("I_cal").picture);
-        EXPECT_NE(picture, "file:" + cut);
+        EXPECT_NE(picture, "file:" + damaged);
         EXPECT_EQ(loader.picture(picture).size(), QSize(457, 141));
         shown.insert(picture);
     }

@@ -2,6 +2,7 @@
 #include "platform/qt/QtPictureLoader.h"
 
 #include "platform/qt/BitmapReader.h"
+#include "platform/qt/JpegDamage.h"
 #include "platform/qt/PictureReduction.h"
 
 #include <QFile>
@@ -94,8 +95,9 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
     // below, once they hold true colours.
     if (sized && own != size && reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(size);
+    const JpegDamageWatch damage;
     QImage image = reader.read();
-    if (image.isNull() || device.ranOut())
+    if (image.isNull() || device.ranOut() || damage.damaged())
         return {};
     // Qt's scaling reads a palette by the pixels' values; a palette shorter than they are would be
     // read past its end. Both ways here map a missing entry to black, and a big picture is reduced
