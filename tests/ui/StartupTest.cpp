@@ -262,11 +262,15 @@ TEST(Startup, ThePictureChosenAheadIsTheOneTheLoadShows) {
     const auto shown = [&](bool ahead, unsigned seed, const std::string& imageDir) {
         FakeServices fakes;
         fakes.random = SeededRandom(seed);
-        fakes.pictures.readable = readable;
+        // The loader keeps a log of its own: it runs on the read-ahead's thread.
+        CallLog pictureLog;
+        FakePictureLoader pictures(pictureLog);
+        pictures.readable = readable;
         MemoryProfile profile(fakes.log, dir);
         if (!imageDir.empty())
             profile.writePrivate(SettingsSection, "ImageDir", imageDir, "Orbe.INI");
-        MainWindow window(fakes.with(profile));
+        MainWindow window(Services{profile, fakes.clock, pictures, fakes.help, fakes.wallpaper, fakes.system,
+                                   fakes.host, fakes.dialogs, fakes.random, "/program/", "/data/"});
         if (ahead)
             StartBackgroundReadAhead(window);
         window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});
