@@ -225,6 +225,7 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
         {"cut png.png", png.left(png.size() - 20)},
         {"cut jpeg.jpg", jpeg.left(jpeg.size() * 2 / 3)},
         {"cut progressive jpeg.jpg", progressive.left(progressive.size() / 2)},
+        {"progressive jpeg cut before its last scan.jpg", progressive.left(progressive.lastIndexOf("\xFF\xDA"))},
         {"jpeg ending amid its pixels.jpg", jpegEndingAmidItsPixels(jpeg)},
         {"header only.bmp", bmp24.left(14 + 40)},
     };

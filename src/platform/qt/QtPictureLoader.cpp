@@ -5,6 +5,7 @@
 #include "platform/qt/JpegDamage.h"
 #include "platform/qt/PictureReduction.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -30,6 +31,11 @@ QByteArray qtFormatOf(PictureFormat format) {
     return {};
 }
 
+// A JPEG up to this size is decoded from memory: libjpeg then takes its fast way through all of the
+// pixel data, where the reader's small buffer sends most of it the slow way (a tenth of the time of
+// a photo). Larger ones are read as they are decoded, so they cost no memory of their size.
+constexpr qint64 JpegInMemoryBytes = 32 * 1024 * 1024;
+
 // The file as the decoders see it, telling afterwards whether one asked for bytes past its end:
 // the decoders fill a picture cut short with grey or black and call it a success.
 class WatchedFile final : public QIODevice {
@@ -52,6 +58,25 @@ protected:
 private:
     QFile& m_file;
     bool m_ranOut = false;
+};
+
+// A whole JPEG held in memory, telling the same: an end marker of its own follows the file's last
+// byte, and Qt's reader leaves the buffer just after the last byte the decoder took. A decoder that
+// took the added marker ran out of the file.
+class WatchedJpegBytes {
+public:
+    explicit WatchedJpegBytes(QByteArray bytes) : m_fileSize(bytes.size()) {
+        if (bytes.isEmpty())
+            return;
+        m_buffer.setData(bytes + QByteArrayLiteral("\xFF\xD9"));
+        m_buffer.open(QIODevice::ReadOnly);
+    }
+    QIODevice* device() { return &m_buffer; }
+    bool ranOut() const { return m_buffer.isOpen() && m_buffer.pos() > m_fileSize; }
+
+private:
+    qint64 m_fileSize;
+    QBuffer m_buffer;
 };
 
 // Whether the JPEG's frame header is that of a progressive picture (SOF2, SOF6, SOF10 or SOF14).
@@ -79,8 +104,14 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
         if (isPlainBitmap(*header))
             return readScaledBitmap(fd, *header, size);
     }
+    const bool inMemory = format == PictureFormat::Jpeg && fileSize <= JpegInMemoryBytes;
+    const QByteArray bytes = inMemory ? file.readAll() : QByteArray();
+    // Cut short since it was looked at: not the picture it was.
+    if (inMemory && bytes.size() != fileSize)
+        return {};
     WatchedFile device(file);
-    QImageReader reader(&device, qtFormatOf(format));
+    WatchedJpegBytes memory(bytes);
+    QImageReader reader(inMemory ? memory.device() : &device, qtFormatOf(format));
     // Only the format the name gives: a JPEG named .bmp must not reach the JPEG decoder.
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(AllocationLimitMb);
@@ -97,7 +128,7 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
         reader.setScaledSize(size);
     const JpegDamageWatch damage;
     QImage image = reader.read();
-    if (image.isNull() || device.ranOut() || damage.damaged())
+    if (image.isNull() || device.ranOut() || memory.ranOut() || damage.damaged())
         return {};
     // Qt's scaling reads a palette by the pixels' values; a palette shorter than they are would be
     // read past its end. Both ways here map a missing entry to black, and a big picture is reduced
