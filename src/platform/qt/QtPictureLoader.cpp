@@ -65,17 +65,27 @@ private:
 // took the added marker ran out of the file.
 class WatchedJpegBytes {
 public:
-    explicit WatchedJpegBytes(QByteArray bytes) : m_fileSize(bytes.size()) {
-        if (bytes.isEmpty())
-            return;
-        m_buffer.setData(bytes + QByteArrayLiteral("\xFF\xD9"));
-        m_buffer.open(QIODevice::ReadOnly);
+    // Reads the whole file; false when it did not give fileSize bytes (cut short since it was looked
+    // at, so not the picture it was).
+    bool read(int fd, qint64 fileSize) {
+        QByteArray bytes(fileSize + 2, Qt::Uninitialized);
+        for (qint64 done = 0; done < fileSize;) {
+            const ssize_t got = ::pread(fd, bytes.data() + done, std::size_t(fileSize - done), done);
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        bytes[fileSize] = char(0xFF);
+        bytes[fileSize + 1] = char(0xD9);
+        m_fileSize = fileSize;
+        m_buffer.setData(bytes);
+        return m_buffer.open(QIODevice::ReadOnly);
     }
     QIODevice* device() { return &m_buffer; }
     bool ranOut() const { return m_buffer.isOpen() && m_buffer.pos() > m_fileSize; }
 
 private:
-    qint64 m_fileSize;
+    qint64 m_fileSize = 0;
     QBuffer m_buffer;
 };
 
@@ -105,12 +115,10 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
             return readScaledBitmap(fd, *header, size);
     }
     const bool inMemory = format == PictureFormat::Jpeg && fileSize <= JpegInMemoryBytes;
-    const QByteArray bytes = inMemory ? file.readAll() : QByteArray();
-    // Cut short since it was looked at: not the picture it was.
-    if (inMemory && bytes.size() != fileSize)
-        return {};
     WatchedFile device(file);
-    WatchedJpegBytes memory(bytes);
+    WatchedJpegBytes memory;
+    if (inMemory && !memory.read(fd, fileSize))
+        return {};
     QImageReader reader(inMemory ? memory.device() : &device, qtFormatOf(format));
     // Only the format the name gives: a JPEG named .bmp must not reach the JPEG decoder.
     reader.setAutoDetectImageFormat(false);
