@@ -257,12 +257,15 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
 
         std::vector<Call> log = calls();
         ASSERT_EQ(log.size(), c.dark ? 3u : 2u);
-        EXPECT_EQ(log[0], (Call{"gsettings", "set", c.schema, "picture-options", "'centered'"}));
-        // The styles' keys are set side by side, in no particular order.
-        std::sort(log.begin() + 1, log.end());
-        for (std::size_t i = 1; i < log.size(); ++i) {
+        // The keys are set side by side, in no particular order.
+        const auto options =
+            std::find(log.begin(), log.end(), Call{"gsettings", "set", c.schema, "picture-options", "'centered'"});
+        ASSERT_NE(options, log.end());
+        log.erase(options);
+        std::sort(log.begin(), log.end());
+        for (std::size_t i = 0; i < log.size(); ++i) {
             ASSERT_EQ(log[i].size(), 5u);
-            EXPECT_EQ(log[i][3], i == 1 ? c.key : c.key + "-dark");
+            EXPECT_EQ(log[i][3], i == 0 ? c.key : c.key + "-dark");
             const std::string value = unquote(log[i][4], '\'');
             EXPECT_EQ(c.uri ? fromUri(value) : value, copy);
         }
@@ -335,14 +338,29 @@ TEST_F(WallpaperSetter, TheCopyIsMadeFromTheCapturedPicture) {
     tool("xfconf-query");
     QImage captured(40, 30, QImage::Format_ARGB32_Premultiplied);
     captured.fill(Qt::magenta);
-    LinuxDesktopWallpaper setter(session.environment());
-    setter.pictureCaptured(captured);
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(setter.set(bitmap, ""));
-    ::testing::internal::GetCapturedStderr();
-    const QImage copy(QString::fromStdString(onlyCopy()), "PNG");
+    const QString capturedBitmap = QString::fromStdString(bitmap);
+    {
+        LinuxDesktopWallpaper setter(session.environment());
+        setter.pictureCaptured(captured, capturedBitmap);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(setter.set(bitmap, ""));
+        ::testing::internal::GetCapturedStderr();
+    }
+    const std::string shown = onlyCopy();
+    const QImage copy(QString::fromStdString(shown), "PNG");
     EXPECT_EQ(copy.size(), captured.size());
     EXPECT_EQ(copy.pixelColor(5, 5), QColor(Qt::magenta));
+
+    // A copy made for a capture that no route took is removed: the user's command gets the bitmap,
+    // and an export whose bitmap could not be written never comes to the setting.
+    tool("my-setter");
+    {
+        LinuxDesktopWallpaper setter(session.environment());
+        setter.pictureCaptured(captured, capturedBitmap);
+        ASSERT_TRUE(setter.set(bitmap, "my-setter"));
+        setter.pictureCaptured(captured, capturedBitmap);
+    }
+    EXPECT_EQ(onlyCopy(), shown);
 }
 
 TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
@@ -478,10 +496,10 @@ TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
     struct Case {
         const char* body;
-        std::size_t calls; // after a hang no further tool is waited for
+        std::size_t calls;
     };
-    // After a refusal of the light style's key the dark one has been tried beside it.
-    for (const Case c : {Case{"exit 1", 3}, Case{"exec /bin/sleep 30", 1}}) {
+    // The three keys are set side by side; the hung runs are killed when the budget is spent.
+    for (const Case c : {Case{"exit 1", 3}, Case{"exec /bin/sleep 30", 3}}) {
         SCOPED_TRACE(c.body);
         std::filesystem::remove(tools.path() / "log");
         tool("gsettings", c.body);

@@ -222,21 +222,37 @@ LinuxDesktopWallpaper::LinuxDesktopWallpaper(Environment environment, std::chron
                                              WallpaperPortal portal)
     : m_environment(std::move(environment)), m_budget(budget), m_portal(std::move(portal)) {}
 
-void LinuxDesktopWallpaper::pictureCaptured(const QImage& picture) {
-    // Decided before the WallpaperCommand is known: with one, the encoding is done for nothing, on a
-    // thread that nothing waits for, and no file is made.
-    const bool wanted = m_portal.mayAnswer() || needsPngCopy(sessionDesktop(m_environment), m_environment);
-    // Where no thread can be started the encoding waits for the copy to be asked for.
-    m_encodedCopy = wanted ? std::async(std::launch::async | std::launch::deferred,
-                                        [picture] { return qt::encodeFastPng(picture); })
-                           : std::future<QByteArray>();
+LinuxDesktopWallpaper::~LinuxDesktopWallpaper() { dropUntakenCopy(); }
+
+void LinuxDesktopWallpaper::pictureCaptured(const QImage& picture, const QString& bitmapPath) {
+    dropUntakenCopy();
+    // Decided before the WallpaperCommand is known: with one, the copy was made for nothing, on a
+    // thread of its own, and is removed again.
+    if (!m_portal.mayAnswer() && !needsPngCopy(sessionDesktop(m_environment), m_environment))
+        return;
+    const QString bitmap = QFileInfo(bitmapPath).absoluteFilePath();
+    // Where no thread can be started the copy is made when a route asks for it.
+    m_capturedCopy = std::async(std::launch::async | std::launch::deferred,
+                                [picture, bitmap] { return freshPngCopy(bitmap, qt::encodeFastPng(picture)); });
 }
 
-QByteArray LinuxDesktopWallpaper::encodedCopy(const QString& bitmap) {
-    if (m_encodedCopy.valid())
-        return m_encodedCopy.get();
+QString LinuxDesktopWallpaper::takeCopy(const QString& bitmap) {
+    if (m_capturedCopy.valid()) {
+        const QString copy = m_capturedCopy.get();
+        if (copy.isEmpty() || QFileInfo(copy).absolutePath() == QFileInfo(bitmap).absolutePath())
+            return copy;
+        QFile::remove(copy); // made for a bitmap of another folder
+    }
     const QImage image(bitmap);
-    return image.isNull() ? QByteArray() : qt::encodeFastPng(image);
+    return image.isNull() ? QString() : freshPngCopy(bitmap, qt::encodeFastPng(image));
+}
+
+void LinuxDesktopWallpaper::dropUntakenCopy() {
+    if (!m_capturedCopy.valid())
+        return;
+    const QString copy = m_capturedCopy.get();
+    if (!copy.isEmpty())
+        QFile::remove(copy);
 }
 
 bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
@@ -257,7 +273,7 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         const bool portalCopy = m_portal.mayAnswer();
         const auto pictureFor = [&](bool needsCopy) {
             if (needsCopy && copy.isEmpty())
-                copy = freshPngCopy(bitmap, encodedCopy(bitmap));
+                copy = takeCopy(bitmap);
             return needsCopy && !copy.isEmpty() ? copy : bitmap;
         };
         // In a sandbox the desktop's tools cannot reach the desktop; elsewhere the portal is the
@@ -269,8 +285,8 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
             done = setThroughPortal(pictureFor(portalCopy));
         removeCopies(QFileInfo(bitmap).absolutePath(), copy, done, m_copyTakenInPart);
     }
-    // The encoding belongs to this picture only.
-    m_encodedCopy = {};
+    // The copy belongs to this picture only.
+    dropUntakenCopy();
     if (!done && timeIsUp())
         noteTimeIsUp(QStringLiteral("the desktop setting"));
     // Out of time after a part was done (some of XFCE's backdrops): said as plainly as a failure.
@@ -372,17 +388,12 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
         noteTimeIsUp(QStringLiteral("gsettings"));
         return false;
     }
-    // The options first, so the desktop draws the new picture centred from the start; each run of
-    // gsettings waits for the settings service, so this one runs while the copy is made.
+    // The desktop reads all of its keys again at each change, so their order only decides what it
+    // may show for a moment; each run of gsettings waits for the settings service, one after the
+    // other they would cost that wait three times. The options start first, while the copy is made.
     StartedTool options = setKey(QStringLiteral("picture-options"), QStringLiteral("'centered'"));
     const QString path = picture();
-    finish(options, gsettings);
-    if (timeIsUp()) {
-        noteTimeIsUp(QStringLiteral("gsettings"));
-        return false;
-    }
     const QString value = GVariantStringLiteral(asUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path);
-    // The styles' keys are independent of each other: they are set side by side.
     StartedTool light = setKey(pictureKey, value);
     std::optional<StartedTool> dark;
     if (darkToo)
@@ -390,6 +401,8 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     const bool lightSet = finish(light, gsettings);
     // GNOME shows this one in its dark style; versions without the key refuse it, which is fine.
     const bool darkSet = dark && finish(*dark, gsettings);
+    // Refused options leave the desktop's own, which is fine too.
+    finish(options, gsettings);
     if (!lightSet) {
         m_copyTakenInPart = darkSet;
         if (!m_outOfTime)

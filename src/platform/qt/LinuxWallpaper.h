@@ -47,10 +47,14 @@ public:
     explicit LinuxDesktopWallpaper(Environment environment, std::chrono::milliseconds budget = std::chrono::seconds(5),
                                    WallpaperPortal portal = WallpaperPortal::forThisSession());
 
-    // The picture about to be written as the bitmap. When the session's desktop needs a PNG copy,
-    // the copy is encoded from it on a thread of its own while the bitmap is written; without it
-    // the copy is decoded from the bitmap.
-    void pictureCaptured(const QImage& picture);
+    ~LinuxDesktopWallpaper() override;
+    LinuxDesktopWallpaper(const LinuxDesktopWallpaper&) = delete;
+    LinuxDesktopWallpaper& operator=(const LinuxDesktopWallpaper&) = delete;
+
+    // The picture about to be written as the bitmap at bitmapPath. When the session's desktop needs
+    // a PNG copy, the copy is made from it on a thread of its own while the bitmap is written; a
+    // copy that no route then takes is removed. Without it the copy is decoded from the bitmap.
+    void pictureCaptured(const QImage& picture, const QString& bitmapPath);
 
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
     bool set(const std::string& bitmapPath, const std::string& command) override;
@@ -77,14 +81,17 @@ private:
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
     // Waits for a tool started earlier within what is left of the budget.
     bool finish(StartedTool& started, const QString& tool, QByteArray* output = nullptr);
-    // The PNG encoding of the captured picture, or of the bitmap when there is none.
-    QByteArray encodedCopy(const QString& bitmap);
+    // The PNG copy of the captured picture beside bitmap, or of the bitmap when there is none; ""
+    // when it could not be made.
+    QString takeCopy(const QString& bitmap);
+    // Removes the copy made for the last capture when nothing took it.
+    void dropUntakenCopy();
     std::chrono::milliseconds timeLeft() const;
     // The budget is spent (a tool hung or the tools were slow): nothing more is tried.
     bool timeIsUp() const { return timeLeft() <= std::chrono::milliseconds::zero(); }
     void noteTimeIsUp(const QString& what);
 
-    std::future<QByteArray> m_encodedCopy; // of the last captured picture, when the desktop needs a copy
+    std::future<QString> m_capturedCopy; // the copy of the last captured picture, while no route took it
     Environment m_environment;
     std::chrono::milliseconds m_budget;
     WallpaperPortal m_portal;

@@ -142,9 +142,10 @@ bool QtWindowHost::captureClientArea(const std::string& bitmapPath, double pixel
     QImage picture = renderClientArea(pixelRatio > 0 ? pixelRatio : 1);
     // A plain picture of the screen's pixels: the desktop shows it pixel for pixel.
     picture.setDevicePixelRatio(1);
+    const QString bitmap = QString::fromStdString(bitmapPath);
     if (m_captureListener)
-        m_captureListener(picture);
-    return saveReplacing(picture, QString::fromStdString(bitmapPath));
+        m_captureListener(picture, bitmap);
+    return saveReplacing(picture, bitmap);
 }
 
 void QtWindowHost::hideWindow() {
