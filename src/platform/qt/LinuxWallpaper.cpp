@@ -250,6 +250,11 @@ QString LinuxDesktopWallpaper::takeCopy(const QString& bitmap) {
 void LinuxDesktopWallpaper::dropUntakenCopy() {
     if (!m_capturedCopy.valid())
         return;
+    // One that was put off for want of a thread is simply never made.
+    if (m_capturedCopy.wait_for(std::chrono::seconds::zero()) == std::future_status::deferred) {
+        m_capturedCopy = {};
+        return;
+    }
     const QString copy = m_capturedCopy.get();
     if (!copy.isEmpty())
         QFile::remove(copy);
@@ -356,7 +361,7 @@ bool LinuxDesktopWallpaper::finish(StartedTool& started, const QString& tool, QB
     return result.ok();
 }
 
-bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const PictureSource& picture) {
+bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const LazyPicture& picture) {
     switch (family) {
     case DesktopFamily::Gnome:
         return setGSettings(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), picture,
@@ -376,7 +381,7 @@ bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const PictureSource& pic
     return false;
 }
 
-bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const PictureSource& picture,
+bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture,
                                          bool asUri, bool darkToo) {
     const QString gsettings = requireTool(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
@@ -390,7 +395,7 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     }
     // The desktop reads all of its keys again at each change, so their order only decides what it
     // may show for a moment; each run of gsettings waits for the settings service, one after the
-    // other they would cost that wait three times. The options start first, while the copy is made.
+    // other they would cost that wait three times. The options start first, while the copy is finished.
     StartedTool options = setKey(QStringLiteral("picture-options"), QStringLiteral("'centered'"));
     const QString path = picture();
     const QString value = GVariantStringLiteral(asUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path);

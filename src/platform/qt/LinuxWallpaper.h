@@ -61,12 +61,12 @@ public:
 
 private:
     // The picture handed to the desktop, made (the PNG copy) the first time a route asks for it.
-    using PictureSource = std::function<QString()>;
+    using LazyPicture = std::function<QString()>;
 
     bool runUserCommand(const QString& commandLine, const QString& bitmap);
-    bool setOn(DesktopFamily family, const PictureSource& picture);
+    bool setOn(DesktopFamily family, const LazyPicture& picture);
     // asUri: the key takes a file URI rather than a path. darkToo: GNOME's dark style has its own key.
-    bool setGSettings(const QString& schema, const QString& pictureKey, const PictureSource& picture, bool asUri,
+    bool setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture, bool asUri,
                       bool darkToo);
     bool setPlasma(const QString& picture);
     bool setXfce(const QString& picture);
