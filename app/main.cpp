@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     LinuxDesktopWallpaper desktop(ProcessEnvironment);
     LinuxSystemInfo system;
     qt::QtWindowHost host;
-    desktop.setCapturedPicture([&host] { return host.lastCapture(); });
+    host.setCaptureListener(
+        [&desktop](const QImage& picture, const QString& bitmap) { desktop.pictureCaptured(picture, bitmap); });
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
     // A run that only makes a picture has no one to answer a message box: it says so on standard
