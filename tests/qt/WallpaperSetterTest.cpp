@@ -227,7 +227,6 @@ TEST(DesktopTools, LiteralsKeepAnyTextAsData) {
     const QString text = QString::fromUtf8("a\"b'c\\d\ne\u00e9\u2028$(x)");
     const QString js = JsStringLiteral(text);
     EXPECT_EQ(js, QStringLiteral("\"a\\\"b'c\\\\d\\u000ae\\u00e9\\u2028$(x)\""));
-    EXPECT_EQ(GVariantStringLiteral(text), QString::fromUtf8("'a\"b\\'c\\\\d\\u000ae\u00e9\u2028$(x)'"));
 }
 
 TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {

@@ -154,6 +154,4 @@ QString JsStringLiteral(const QString& text) {
     return quotedLiteral(text, u'"', true);
 }
 
-QString GVariantStringLiteral(const QString& text) { return quotedLiteral(text, u'\'', false); }
-
 } // namespace dayscape

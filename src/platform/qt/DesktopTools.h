@@ -67,7 +67,4 @@ QStringList SplitCommandWords(const QString& commandLine);
 // non-ASCII characters escaped, so any text stays data inside a script.
 QString JsStringLiteral(const QString& text);
 
-// A GVariant text-format string literal in single quotes, as gsettings parses its value argument.
-QString GVariantStringLiteral(const QString& text);
-
 } // namespace dayscape

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/DesktopTools.h"
+#include "platform/qt/GSettingsChange.h"
 #include "platform/qt/PngFile.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <signal.h>
 #include <string_view>
+#include <vector>
 
 namespace dayscape {
 
@@ -383,35 +385,39 @@ bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const LazyPicture& pictu
 
 bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture,
                                          bool asUri, bool darkToo) {
-    const QString gsettings = requireTool(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty())
-        return false;
-    const auto setKey = [&](const QString& key, const QString& value) {
-        return StartedTool(gsettings, {QStringLiteral("set"), schema, key, value});
-    };
     if (timeIsUp()) {
-        noteTimeIsUp(QStringLiteral("gsettings"));
+        noteTimeIsUp(QStringLiteral("GSettings"));
         return false;
     }
-    // The desktop reads all of its keys again at each change, so their order only decides what it
-    // may show for a moment; each run of gsettings waits for the settings service, one after the
-    // other they would cost that wait three times. The options start first, while the copy is finished.
-    StartedTool options = setKey(QStringLiteral("picture-options"), QStringLiteral("'centered'"));
     const QString path = picture();
-    const QString value = GVariantStringLiteral(asUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path);
-    StartedTool light = setKey(pictureKey, value);
-    std::optional<StartedTool> dark;
+    const std::string value = (asUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path).toStdString();
+    std::vector<StringSetting> settings{{pictureKey.toStdString(), value}, {"picture-options", "centered"}};
+    // GNOME shows this one in its dark style; versions without the key do not have it, which is fine.
     if (darkToo)
-        dark.emplace(setKey(pictureKey + QStringLiteral("-dark"), value));
-    const bool lightSet = finish(light, gsettings);
-    // GNOME shows this one in its dark style; versions without the key refuse it, which is fine.
-    const bool darkSet = dark && finish(*dark, gsettings);
+        settings.push_back({pictureKey.toStdString() + "-dark", value});
+    const GSettingsChange change = ChangeGSettings(schema.toStdString(), settings, timeLeft());
+    switch (change.result) {
+    case GSettingsChange::Result::Applied: break;
+    case GSettingsChange::Result::NoSchema:
+        m_problem = QStringLiteral("the settings schema %1 is not installed").arg(schema);
+        return false;
+    case GSettingsChange::Result::NoBackend:
+        m_problem = QStringLiteral("GSettings has no backend the desktop reads (is dconf installed?)");
+        return false;
+    case GSettingsChange::Result::NoAnswer:
+        noteTimeIsUp(QStringLiteral("the settings service (GSettings)"));
+        return false;
+    }
     // Refused options leave the desktop's own, which is fine too.
-    finish(options, gsettings);
-    if (!lightSet) {
-        m_copyTakenInPart = darkSet;
-        if (!m_outOfTime)
-            m_problem = QStringLiteral("gsettings failed");
+    const KeyOutcome light = change.keys[0];
+    if (light != KeyOutcome::Set) {
+        m_copyTakenInPart = darkToo && change.keys[2] == KeyOutcome::Set;
+        const QString key = schema + QLatin1Char(' ') + pictureKey;
+        switch (light) {
+        case KeyOutcome::Missing: m_problem = QStringLiteral("the settings schema has no key %1").arg(key); break;
+        case KeyOutcome::Refused: m_problem = QStringLiteral("%1 is locked or not writable").arg(key); break;
+        default: m_problem = QStringLiteral("the settings service did not keep %1").arg(key); break;
+        }
         return false;
     }
     return true;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its own tool
-// (gsettings, Plasma's script interface, xfconf-query, pcmanfm-qt, swaymsg, swaybg, feh, xwallpaper),
-// through the desktop portal, or to a command the user names.
+// The desktop wallpaper on Linux desktops: hands a picture to the desktop in use through its settings
+// (GSettings, in this process) or its own tool (Plasma's script interface, xfconf-query, pcmanfm-qt,
+// swaymsg, swaybg, feh, xwallpaper), through the desktop portal, or to a command the user names.
 
 #include "platform/DesktopWallpaper.h"
 #include "platform/Environment.h"
@@ -65,7 +65,8 @@ private:
 
     bool runUserCommand(const QString& commandLine, const QString& bitmap);
     bool setOn(DesktopFamily family, const LazyPicture& picture);
-    // asUri: the key takes a file URI rather than a path. darkToo: GNOME's dark style has its own key.
+    // The picture key and the centred option as one change of schema. asUri: the key takes a file
+    // URI rather than a path. darkToo: GNOME's dark style has its own key.
     bool setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture, bool asUri,
                       bool darkToo);
     bool setPlasma(const QString& picture);

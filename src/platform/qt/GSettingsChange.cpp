@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/qt/GSettingsChange.h"
+
+#include <future>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+// GIO's headers use "signals" as a name, which Qt's keywords would take for theirs; no Qt header
+// is included here.
+#include <gio/gio.h>
+// Only to tell GIO's stand-in backend from a real one.
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+
+namespace dayscape {
+
+namespace {
+
+// With no real backend GIO falls back to one in memory, which no other program reads: the desktop
+// would never see the change. Only a session that asks for it (a test, a benchmark) gets it.
+bool backendReachesOthers() {
+    GSettingsBackend* backend = g_settings_backend_get_default();
+    const bool inMemory = std::string_view(G_OBJECT_TYPE_NAME(backend)) == "GMemorySettingsBackend";
+    g_object_unref(backend);
+    const char* chosen = g_getenv("GSETTINGS_BACKEND");
+    return !inMemory || (chosen && std::string_view(chosen) == "memory");
+}
+
+// Sets one key within the delayed change; the schema's own checks decide first, as a failed set
+// would otherwise cost a warning from GIO.
+KeyOutcome setKey(GSettings* settings, GSettingsSchema* schema, const StringSetting& setting) {
+    const char* key = setting.key.c_str();
+    if (!g_settings_schema_has_key(schema, key))
+        return KeyOutcome::Missing;
+    GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema, key);
+    const bool isString = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_STRING);
+    GVariant* value = g_variant_ref_sink(g_variant_new_string(setting.value.c_str()));
+    const bool inRange = isString && g_settings_schema_key_range_check(schemaKey, value);
+    g_settings_schema_key_unref(schemaKey);
+    KeyOutcome outcome = KeyOutcome::Missing;
+    if (inRange)
+        outcome = g_settings_is_writable(settings, key) && g_settings_set_value(settings, key, value)
+                      ? KeyOutcome::Set
+                      : KeyOutcome::Refused;
+    g_variant_unref(value);
+    return outcome;
+}
+
+bool holds(GSettings* settings, const StringSetting& setting) {
+    gchar* now = g_settings_get_string(settings, setting.key.c_str());
+    const bool same = setting.value == now;
+    g_free(now);
+    return same;
+}
+
+GSettingsChange changeNow(const std::string& schemaId, const std::vector<StringSetting>& settings) {
+    GSettingsChange change;
+    // g_settings_new() ends the process when the schema is missing: it is looked up first.
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId.c_str(), TRUE) : nullptr;
+    if (!schema || !g_settings_schema_get_path(schema)) {
+        if (schema)
+            g_settings_schema_unref(schema);
+        change.result = GSettingsChange::Result::NoSchema;
+        return change;
+    }
+    if (!backendReachesOthers()) {
+        g_settings_schema_unref(schema);
+        change.result = GSettingsChange::Result::NoBackend;
+        return change;
+    }
+    GSettings* handle = g_settings_new_full(schema, nullptr, nullptr);
+    // Held back and applied together: the desktop sees one change of all the keys.
+    g_settings_delay(handle);
+    bool any = false;
+    for (const StringSetting& setting : settings) {
+        change.keys.push_back(setKey(handle, schema, setting));
+        any = any || change.keys.back() == KeyOutcome::Set;
+    }
+    if (any)
+        g_settings_apply(handle);
+    // Waits until the backend has taken it: dconf's service has written it to its database.
+    g_settings_sync();
+    // A change the service did not take (no session bus, no dconf service, refused there) is only
+    // a warning of GIO's; the value read back tells.
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (change.keys[i] == KeyOutcome::Set && !holds(handle, settings[i]))
+            change.keys[i] = KeyOutcome::Lost;
+    }
+    g_object_unref(handle);
+    g_settings_schema_unref(schema);
+    change.result = GSettingsChange::Result::Applied;
+    return change;
+}
+
+struct Job {
+    std::string schema;
+    std::vector<StringSetting> settings;
+    std::promise<GSettingsChange> done;
+};
+
+} // namespace
+
+GSettingsChange ChangeGSettings(const std::string& schema, const std::vector<StringSetting>& settings,
+                                std::chrono::milliseconds timeout) {
+    auto job = std::make_shared<Job>(Job{schema, settings, {}});
+    std::future<GSettingsChange> answer = job->done.get_future();
+    try {
+        // The thread owns the job with the caller, so either may finish first.
+        std::thread([job] { job->done.set_value(changeNow(job->schema, job->settings)); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait on within a bound: nothing is tried, as when the service is silent.
+        return {};
+    }
+    if (answer.wait_for(timeout) != std::future_status::ready)
+        return {};
+    return answer.get();
+}
+
+} // namespace dayscape
