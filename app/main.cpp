@@ -260,7 +260,9 @@ int main(int argc, char** argv) {
     } else if (wallpaper) {
         prepareForPicture(host);
         showBackground(window, host);
-        RefreshWallpaper(window);
+        // Told on standard error already; a script must not take it for done.
+        if (!RefreshWallpaper(window))
+            status = 1;
     } else {
         // Another instance, a sync tool or an editor may change the notes while the window is open.
         const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),

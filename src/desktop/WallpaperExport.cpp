@@ -35,8 +35,8 @@ std::string WallpaperBitmapPath(const std::string& dataDir) {
     return WithSeparator(dataDir) + std::string(ShortName) + ".BMP";
 }
 
-bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
-                     DesktopWallpaper& wallpaper, const std::string& dataDir) {
+WallpaperExported ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window,
+                                  ProfileService& profile, DesktopWallpaper& wallpaper, const std::string& dataDir) {
     model(controls::I_cal).setVisible(false);
     model(controls::I_logo).setVisible(true);
     hideArrows(model, state.ViewMode);
@@ -64,15 +64,15 @@ bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& wi
         // An old bitmap would show a stale calendar, or none at all: leave the desktop alone.
         std::fprintf(stderr, "dayscape: could not save the wallpaper picture %s; the desktop is unchanged\n",
                      bitmapPath.c_str());
-        return written;
+        return {.settingsWritten = written};
     }
     // The full name, as the desktop settings have always recorded it.
     const bool named =
         profile.writeSystem("Desktop", "Wallpaper", std::filesystem::absolute(bitmapPath).lexically_normal().string());
     // The desktop's tools may take seconds: the user should not watch a window that no longer answers.
     window.hideWindow();
-    wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
-    return written && named;
+    const bool told = wallpaper.set(bitmapPath, ReadSetting(profile, state.settingsFile(), Setting::WallpaperCommand));
+    return {.settingsWritten = written && named, .desktopTold = told};
 }
 
 } // namespace dayscape

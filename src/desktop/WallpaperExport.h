@@ -17,12 +17,16 @@ namespace dayscape {
 // writable on an installed system, so the bitmap lives in the folder for the files it writes.
 std::string WallpaperBitmapPath(const std::string& dataDir);
 
+struct WallpaperExported {
+    bool settingsWritten = false; // the desktop settings of WIN.INI
+    bool desktopTold = false;     // the desktop took the picture
+};
+
 // Rearranges the window for good (the quit ends the program right after), captures it into the
 // bitmap, turns tiling off in WIN.INI, records the bitmap there and sets it as wallpaper, through the
 // user's WallpaperCommand when the settings name one. Creates dataDir when it does
 // not exist. A failed capture is reported on standard error and leaves the desktop as it was.
-// Returns false when the desktop setting of WIN.INI could not be written.
-bool ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window, ProfileService& profile,
-                     DesktopWallpaper& wallpaper, const std::string& dataDir);
+WallpaperExported ExportWallpaper(ControlModel& model, const MainState& state, WindowHost& window,
+                                  ProfileService& profile, DesktopWallpaper& wallpaper, const std::string& dataDir);
 
 } // namespace dayscape

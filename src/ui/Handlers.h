@@ -24,7 +24,8 @@ void Form_ClockTick(MainWindow& window);
 void B_quit_Click(MainWindow& window);
 void Form_Unload(MainWindow& window);
 // Exports the wallpaper as the quit command would, without writing the quit's settings or ending.
-void RefreshWallpaper(MainWindow& window);
+// Returns false when the desktop did not take the picture.
+bool RefreshWallpaper(MainWindow& window);
 // Navigation.
 void I_back_Click(MainWindow& window);
 void I_next_Click(MainWindow& window);

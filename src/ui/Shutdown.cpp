@@ -13,9 +13,14 @@ namespace dayscape {
 
 namespace {
 
+// The desktop settings of WIN.INI that could not be saved are told as any other unsaved file.
 bool exportWallpaper(MainWindow& window) {
     Services& s = window.services;
-    return ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
+    const WallpaperExported exported =
+        ExportWallpaper(window.model, window.state, s.window, s.profile, s.wallpaper, s.dataDir);
+    if (!exported.settingsWritten)
+        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
+    return exported.desktopTold;
 }
 
 // The scale of the screen this window was on, when it differs from the one kept: a wallpaper made
@@ -36,8 +41,9 @@ std::optional<std::string> changedScale(MainWindow& window) {
 void B_quit_Click(MainWindow& window) {
     // Taken while the window is on the screen: the export hides it.
     const TwipsRect frame = window.services.window.frame();
-    if (window.state.UsingWallPaper == -1 && !exportWallpaper(window))
-        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
+    // A desktop that refused the picture has said so on standard error; the window's user quits anyway.
+    if (window.state.UsingWallPaper == -1)
+        exportWallpaper(window);
     window.services.help.quit(window.helpFile());
 
     // The quit's keys in one write: the next start finds all of them or, when it failed, the old ones.
@@ -63,9 +69,6 @@ void B_quit_Click(MainWindow& window) {
 // Any other way of closing keeps this run's changes out of the settings.
 void Form_Unload(MainWindow& window) { window.services.help.quit(window.helpFile()); }
 
-void RefreshWallpaper(MainWindow& window) {
-    if (!exportWallpaper(window))
-        TellUnsaved(window, Unsaved::Settings, window.state.SettingsDir + "WIN.INI");
-}
+bool RefreshWallpaper(MainWindow& window) { return exportWallpaper(window); }
 
 } // namespace dayscape

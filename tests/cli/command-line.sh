@@ -64,5 +64,16 @@ colours="$(for y in 20 60 100 140; do for x in 90 200 310 420 520; do
 done; done | sort -u | wc -l)"
 [ "$colours" -ge 4 ] || fail "the first start shows an empty picture panel ($colours colours in it)"
 
+# A wallpaper refresh that no desktop takes writes the bitmap, says why in one line, and fails: a
+# script must not take it for done. No session here, and no bus with a desktop portal.
+env -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u SWAYSOCK \
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+  "$program" --config-dir "$work/config" --data-dir "$work/data" --wallpaper >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "--wallpaper with no desktop exited $status, not 1: $(cat "$work/err")"
+{ [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^dayscape: the desktop wallpaper was not set' "$work/err"; } ||
+  fail "--wallpaper with no desktop: standard error was not the one line: $(cat "$work/err")"
+[ -s "$work/data/Orbe.BMP" ] || fail "--wallpaper with no desktop wrote no Orbe.BMP"
+
 if [ "$failures" -eq 0 ]; then echo "command line: all cases passed"; fi
 exit "$failures"

@@ -242,3 +242,23 @@ TEST_F(Shutdown, RefreshExportsWithoutTheQuitsKeysOrEnd) {
         EXPECT_FALSE(fresh.host.ended);
     }
 }
+
+// A refresh run alone tells its caller that the desktop refused the picture; the quit of the window
+// ends as always, its keys written and no message box shown.
+TEST_F(Shutdown, ADesktopThatRefusesThePictureFailsTheRefreshOnly) {
+    for (bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted);
+        ShutdownRig refresh;
+        refresh.wallpaper.result = accepted;
+        EXPECT_EQ(RefreshWallpaper(refresh.window), accepted);
+        EXPECT_TRUE(refresh.dialogs.told().empty());
+
+        ShutdownRig quit;
+        quit.wallpaper.result = accepted;
+        quit.state().UsingWallPaper = -1;
+        quit.click("B_quit");
+        EXPECT_TRUE(quit.dialogs.told().empty());
+        EXPECT_TRUE(quit.profile.has("Orbe.INI", "Pavonet Dayscape", "UsingWallPaper"));
+        EXPECT_TRUE(quit.host.ended);
+    }
+}
