@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop wallpaper setter against fake desktop tools: small scripts on a PATH of their own that
-// log the arguments they were given, one per line.
+// log the arguments they were given, one per line; and against GIO's own settings in a key file of
+// a private folder, with the tests' copy of the desktops' schemas.
 
 #include "platform/qt/DesktopTools.h"
 #include "platform/qt/LinuxWallpaper.h"
@@ -8,9 +9,12 @@
 #include "qt/QtTestSupport.h"
 #include "support/Fakes.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -71,6 +76,15 @@ struct Session {
     std::map<std::string, std::string> variables;
 };
 
+std::string unquote(const std::string& literal, char quote);
+
+// GIO takes its backend and schemas once per process, so every test of this program shares one
+// private key file.
+const TempDir& settingsHome() {
+    static const TempDir home;
+    return home;
+}
+
 // A folder name a shell, a script or a compositor would all misread.
 constexpr const char* HostileFolder = "it's \"odd\" $(touch pwned) `touch pwned` ;x/";
 
@@ -78,6 +92,10 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     WallpaperSetter() {
         env.set("PATH", tools.path().string());
         env.set("DAYSCAPE_TOOL_LOG", tools.str() + "log");
+        // Never the settings of whoever runs the tests.
+        env.set("GSETTINGS_BACKEND", "keyfile");
+        env.set("GSETTINGS_SCHEMA_DIR", DAYSCAPE_TEST_SCHEMAS);
+        env.set("XDG_CONFIG_HOME", settingsHome().str());
         // A process environment of another desktop: the setter must go by the session it is given.
         for (const auto& [name, value] : {std::pair{"XDG_CURRENT_DESKTOP", "KDE"},
                                           {"DESKTOP_SESSION", "plasma"},
@@ -162,6 +180,21 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
             return {};
         return QFileInfo(QString::fromStdString(bitmap)).absoluteDir().filePath(names[0]).toStdString();
     }
+    // A key as GSettings keeps it in the key file, its GVariant text read back; nullopt when unset.
+    static std::optional<std::string> setting(const std::string& group, const std::string& key) {
+        std::istringstream lines(settingsHome().read("glib-2.0/settings/keyfile"));
+        bool inGroup = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind('[', 0) == 0)
+                inGroup = line == "[" + group + "]";
+            else if (inGroup && line.rfind(key + "=", 0) == 0) {
+                // GVariant text takes double quotes for a string that holds a single one.
+                const std::string literal = line.substr(key.size() + 1);
+                return unquote(literal, literal.empty() ? '\'' : literal.front());
+            }
+        }
+        return std::nullopt;
+    }
     int errorLines() const { return static_cast<int>(std::count(err.begin(), err.end(), '\n')); }
     bool shellRan() const { return std::filesystem::exists("pwned") || std::filesystem::exists(data.path() / "pwned"); }
 
@@ -232,20 +265,18 @@ TEST(DesktopTools, LiteralsKeepAnyTextAsData) {
 TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
     struct Case {
         const char* desktop;
-        std::string schema;
+        std::string group; // the schema's path
         std::string key;
-        bool uri;  // the key takes a file URI rather than a path
-        bool dark; // GNOME's dark style has its own key
+        bool uri;     // the key takes a file URI rather than a path
+        bool dark;    // GNOME's dark style has its own key
+        bool options; // the test's MATE schema has no picture-options: left alone
     };
     const std::vector<Case> cases = {
-        {"ubuntu:GNOME", "org.gnome.desktop.background", "picture-uri", true, true},
-        {"X-Cinnamon", "org.cinnamon.desktop.background", "picture-uri", true, false},
-        {"MATE", "org.mate.background", "picture-filename", false, false},
+        {"ubuntu:GNOME", "org/gnome/desktop/background", "picture-uri", true, true, true},
+        {"MATE", "org/mate/desktop/background", "picture-filename", false, false, false},
     };
-    tool("gsettings");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktop);
-        std::filesystem::remove(tools.path() / "log");
         session.set("XDG_CURRENT_DESKTOP", c.desktop);
         ASSERT_TRUE(set());
         EXPECT_TRUE(err.empty()) << err;
@@ -253,28 +284,31 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
         const std::string copy = onlyCopy();
         const QImage image(QString::fromStdString(copy), "PNG");
         EXPECT_EQ(image.size(), QSize(40, 30));
-
-        std::vector<Call> log = calls();
-        ASSERT_EQ(log.size(), c.dark ? 3u : 2u);
-        // The keys are set side by side, in no particular order.
-        const auto options =
-            std::find(log.begin(), log.end(), Call{"gsettings", "set", c.schema, "picture-options", "'centered'"});
-        ASSERT_NE(options, log.end());
-        log.erase(options);
-        std::sort(log.begin(), log.end());
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            ASSERT_EQ(log[i].size(), 5u);
-            EXPECT_EQ(log[i][3], i == 0 ? c.key : c.key + "-dark");
-            const std::string value = unquote(log[i][4], '\'');
-            EXPECT_EQ(c.uri ? fromUri(value) : value, copy);
+        const std::string value =
+            c.uri ? QUrl::fromLocalFile(QString::fromStdString(copy)).toString(QUrl::FullyEncoded).toStdString() : copy;
+        EXPECT_EQ(setting(c.group, c.key), value);
+        EXPECT_EQ(setting(c.group, c.key + "-dark"), c.dark ? std::optional(value) : std::nullopt);
+        EXPECT_EQ(setting(c.group, "picture-options"),
+                  c.options ? std::optional<std::string>("centered") : std::nullopt);
+        if (c.uri) {
+            EXPECT_EQ(fromUri(*setting(c.group, c.key)), copy);
         }
     }
+    EXPECT_TRUE(calls().empty()) << "no tool runs";
     EXPECT_FALSE(shellRan());
+}
+
+// A desktop without its schema (here Cinnamon's) is a way that failed, not a crash of the program.
+TEST_F(WallpaperSetter, AMissingSchemaIsARouteThatFailed) {
+    session.set("XDG_CURRENT_DESKTOP", "X-Cinnamon");
+    EXPECT_FALSE(set());
+    EXPECT_EQ(errorLines(), 1) << err;
+    EXPECT_NE(err.find("org.cinnamon.desktop.background is not installed"), std::string::npos) << err;
+    EXPECT_TRUE(copies().isEmpty()) << "no copy is left behind";
 }
 
 TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
-    tool("gsettings");
     ASSERT_TRUE(set());
     const std::string first = onlyCopy();
     QThread::msleep(2);
@@ -286,7 +320,6 @@ TEST_F(WallpaperSetter, EachExportUsesANewCopyAndRemovesTheOldOne) {
 // The copies go by their exact name: a user whose data folder is ~/Pictures keeps "Orbe-family.png".
 TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
-    tool("gsettings");
     const QDir folder = QFileInfo(QString::fromStdString(bitmap)).absoluteDir();
     const QStringList theirs{"Orbe-family.png",
                              "orbe-1703462400000.png",
@@ -312,23 +345,15 @@ TEST_F(WallpaperSetter, RemovesOnlyTheCopiesItMade) {
 
 // A desktop that refused the new copy still shows the old one: that one stays, the new one goes.
 TEST_F(WallpaperSetter, AFailedSetKeepsTheCopyTheDesktopShows) {
-    session.set("XDG_CURRENT_DESKTOP", "GNOME");
-    tool("gsettings");
+    session.set("XDG_CURRENT_DESKTOP", "LXQt");
+    tool("pcmanfm-qt");
     ASSERT_TRUE(set());
     const std::string shown = onlyCopy();
     QThread::msleep(2);
-    tool("gsettings", "exit 1");
-    EXPECT_FALSE(set());
-    EXPECT_EQ(onlyCopy(), shown);
-
-    // Refused for the light style but taken for the dark one: each may show a copy of its own.
-    QThread::msleep(2);
-    tool("gsettings", "[ \"$3\" = picture-uri ] && exit 1; exit 0");
+    tool("pcmanfm-qt", "exit 1");
     EXPECT_FALSE(set());
     EXPECT_EQ(errorLines(), 1) << err;
-    const std::string darkOnly = onlyCopyAmong({QFileInfo(QString::fromStdString(shown)).fileName()});
-    EXPECT_TRUE(std::filesystem::exists(shown));
-    EXPECT_FALSE(darkOnly.empty());
+    EXPECT_EQ(onlyCopy(), shown);
 }
 
 // The copy is the captured picture itself, not the bitmap decoded again.
@@ -480,7 +505,7 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
         const char* display;
     };
     for (const Case c :
-         {Case{"GNOME", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"}, Case{"", nullptr}}) {
+         {Case{"X-Cinnamon", ":0"}, Case{"KDE", nullptr}, Case{"XFCE", nullptr}, Case{"", ":0"}, Case{"", nullptr}}) {
         SCOPED_TRACE(c.desktop);
         session.set("XDG_CURRENT_DESKTOP", c.desktop);
         session.set("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
@@ -492,27 +517,22 @@ TEST_F(WallpaperSetter, NoWayToSetItSaysSoInOneLine) {
 }
 
 TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
-    session.set("XDG_CURRENT_DESKTOP", "GNOME");
-    struct Case {
-        const char* body;
-        std::size_t calls;
-    };
-    // The three keys are set side by side; the hung runs are killed when the budget is spent.
-    for (const Case c : {Case{"exit 1", 3}, Case{"exec /bin/sleep 30", 3}}) {
-        SCOPED_TRACE(c.body);
+    session.set("XDG_CURRENT_DESKTOP", "LXQt");
+    // The hung run is killed when the budget is spent.
+    for (const char* body : {"exit 1", "exec /bin/sleep 30"}) {
+        SCOPED_TRACE(body);
         std::filesystem::remove(tools.path() / "log");
-        tool("gsettings", c.body);
+        tool("pcmanfm-qt", body);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(set(300ms));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-        EXPECT_EQ(calls().size(), c.calls);
+        EXPECT_EQ(calls().size(), 1u);
         EXPECT_EQ(errorLines(), 1) << err;
     }
 }
 
 TEST_F(WallpaperSetter, TheUsersCommandGetsTheBitmapAsItsLastArgument) {
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
-    tool("gsettings");
     tool("my-setter");
     command = "my-setter --mode 'centre fit' \"$HOME\"";
     ASSERT_TRUE(set());
@@ -642,12 +662,11 @@ TEST_F(WallpaperSetter, ThePortalSetsItInASandboxOrWhereNoToolApplies) {
     };
     const std::vector<Case> cases = {
         {"sandbox", "GNOME", true, 0u, true, true, 0},
-        {"the desktop's tool works", "GNOME", false, 0u, true, false, 3},
+        {"the desktop's settings work", "GNOME", false, 0u, true, false, 0},
         {"no tool applies", "", false, 0u, true, true, 0},
         {"the portal says no", "", false, 2u, false, true, 0},
         {"the portal never answers", "", false, std::nullopt, false, true, 0},
     };
-    tool("gsettings");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(tools.path() / "log");
@@ -694,4 +713,105 @@ TEST_F(WallpaperSetter, ABusThatNeverAnswersCostsOnlyTheBudget) {
     EXPECT_NE(err.find("the desktop portal did not finish"), std::string::npos) << err;
     // Left open until the test program ends, as a hung daemon would be: an exit that waits on the
     // bus never comes.
+}
+
+namespace {
+
+// The dconf service, which GNOME's session starts on demand, and its command-line tool, found where
+// the system keeps them: the tests' PATH holds only their fake tools.
+constexpr const char* DconfService = "/usr/libexec/dconf-service";
+QString dconfTool() {
+    return QStandardPaths::findExecutable(QStringLiteral("dconf"),
+                                          {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+// The service has taken its name on the bus at address, within a few seconds.
+bool serviceAppears(const QString& address, const QString& service) {
+    const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("dconf-watch"));
+    for (int i = 0; i < 200; ++i) {
+        if (bus.interface() && bus.interface()->isServiceRegistered(service))
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// GIO picks its backend once per process: a test of dconf runs in a fresh process of this test
+// program, where body runs after GIO is told to use dconf. The test passes when body returns true
+// and the process then ends normally, with whatever GIO still waits for left behind.
+struct WithDconf : WallpaperSetter {
+    void inFreshProcess(const std::function<bool()>& body) {
+        if (!QFileInfo(QString::fromLatin1(DconfService)).isExecutable() || dconfTool().isEmpty())
+            GTEST_SKIP() << "dconf is not installed";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                env.set("GSETTINGS_BACKEND", "dconf");
+                const bool passed = body();
+                std::fprintf(stderr, "%s", err.c_str());
+                std::exit(passed ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+};
+
+} // namespace
+
+// A settings service that takes the connection and never answers costs the budget, and the program
+// still ends as usual.
+TEST_F(WithDconf, ASilentSettingsServiceCostsOnlyTheBudget) {
+    const std::string socketPath = tools.str() + "silent-bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::copy(socketPath.begin(), socketPath.end(), name.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
+    inFreshProcess([&] {
+        env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath);
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = set(500ms);
+        return !done && std::chrono::steady_clock::now() - start < 3s && errorLines() == 1 &&
+               err.find("(GSettings) did not finish within the 500 ms") != std::string::npos;
+    });
+}
+
+// An administrator's lock on the picture key: the route failed. The dark style took the new copy,
+// so the one the light style shows and the new one both stay.
+TEST_F(WithDconf, ALockedPictureKeyFailsAndKeepsEveryCopy) {
+    session.set("XDG_CURRENT_DESKTOP", "GNOME");
+    const std::string keys = tools.str() + "locked.d/";
+    std::filesystem::create_directories(keys + "locks");
+    tools.write("locked.d/00-site",
+                "[org/gnome/desktop/background]\npicture-uri='file:///usr/share/backgrounds/site.png'\n");
+    tools.write("locked.d/locks/00-site", "/org/gnome/desktop/background/picture-uri\n");
+    ASSERT_TRUE(RunTool(dconfTool(),
+                        {QStringLiteral("compile"), QString::fromStdString(tools.str() + "site.db"),
+                         QString::fromStdString(keys)},
+                        5s)
+                    .ok());
+    env.set("DCONF_PROFILE", tools.write("profile", "user-db:user\nfile-db:" + tools.str() + "site.db\n"));
+    std::filesystem::create_directories(tools.path() / "runtime");
+    std::filesystem::permissions(tools.path() / "runtime", std::filesystem::perms::owner_all);
+    env.set("XDG_RUNTIME_DIR", tools.str() + "runtime");
+    const QDir folder = QFileInfo(QString::fromStdString(bitmap)).absoluteDir();
+    const QString shown = QStringLiteral("Orbe-1703462400000.png");
+    QFile(folder.filePath(shown)).open(QIODevice::WriteOnly);
+
+    inFreshProcess([&] {
+        PrivateBus bus;
+        env.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toStdString());
+        StartedTool service(QString::fromLatin1(DconfService), {});
+        if (!serviceAppears(bus.address(), QStringLiteral("ca.desrt.dconf")))
+            return false;
+        const bool done = set();
+        const ToolResult dark = RunTool(
+            dconfTool(), {QStringLiteral("read"), QStringLiteral("/org/gnome/desktop/background/picture-uri-dark")}, 2s,
+            true);
+        QStringList names = copies();
+        const bool bothStay = names.removeAll(shown) == 1 && names.size() == 1;
+        return !done && errorLines() == 1 && err.find("picture-uri is locked") != std::string::npos && bothStay &&
+               dark.output.contains(names[0].toUtf8());
+    });
 }

@@ -18,14 +18,33 @@ namespace dayscape {
 
 namespace {
 
-// With no real backend GIO falls back to one in memory, which no other program reads: the desktop
-// would never see the change. Only a session that asks for it (a test, a benchmark) gets it.
-bool backendReachesOthers() {
+enum class Backend { StandIn, Dconf, Other };
+
+Backend defaultBackend() {
     GSettingsBackend* backend = g_settings_backend_get_default();
-    const bool inMemory = std::string_view(G_OBJECT_TYPE_NAME(backend)) == "GMemorySettingsBackend";
+    const std::string_view type = G_OBJECT_TYPE_NAME(backend);
     g_object_unref(backend);
+    // With no real backend GIO falls back to one in memory, which no other program reads: the
+    // desktop would never see the change. Only a session that asks for it (a test, a benchmark)
+    // gets it.
     const char* chosen = g_getenv("GSETTINGS_BACKEND");
-    return !inMemory || (chosen && std::string_view(chosen) == "memory");
+    if (type == "GMemorySettingsBackend" && !(chosen && std::string_view(chosen) == "memory"))
+        return Backend::StandIn;
+    return type == "DConfSettingsBackend" ? Backend::Dconf : Backend::Other;
+}
+
+// dconf reaches its service over the session bus that GIO shares within the process, and GIO ends a
+// process whose shared bus closes: the connection is made here first, without that. nullptr when
+// there is no session bus.
+GDBusConnection* sessionBusKeptOpen() {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_error_free(error);
+        return nullptr;
+    }
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    return bus;
 }
 
 // Sets one key within the delayed change; the schema's own checks decide first, as a failed set
@@ -66,9 +85,11 @@ GSettingsChange changeNow(const std::string& schemaId, const std::vector<StringS
         change.result = GSettingsChange::Result::NoSchema;
         return change;
     }
-    if (!backendReachesOthers()) {
+    const Backend backend = defaultBackend();
+    GDBusConnection* bus = backend == Backend::Dconf ? sessionBusKeptOpen() : nullptr;
+    if (backend == Backend::StandIn || (backend == Backend::Dconf && !bus)) {
         g_settings_schema_unref(schema);
-        change.result = GSettingsChange::Result::NoBackend;
+        change.result = backend == Backend::Dconf ? GSettingsChange::Result::NoBus : GSettingsChange::Result::NoBackend;
         return change;
     }
     GSettings* handle = g_settings_new_full(schema, nullptr, nullptr);
@@ -91,6 +112,9 @@ GSettingsChange changeNow(const std::string& schemaId, const std::vector<StringS
     }
     g_object_unref(handle);
     g_settings_schema_unref(schema);
+    // dconf holds the connection on from here.
+    if (bus)
+        g_object_unref(bus);
     change.result = GSettingsChange::Result::Applied;
     return change;
 }

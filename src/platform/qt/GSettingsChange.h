@@ -26,6 +26,7 @@ struct GSettingsChange {
         Applied,   // every key the schema has and the backend may write is set; see keys
         NoSchema,  // the schema is not installed
         NoBackend, // only GIO's stand-in in memory, which nothing else reads, would take the change
+        NoBus,     // dconf, the backend, has no session bus to reach its service by
         NoAnswer,  // the settings service did not confirm the change in time
     };
     Result result = Result::NoAnswer;

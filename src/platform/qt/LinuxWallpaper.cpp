@@ -404,6 +404,9 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     case GSettingsChange::Result::NoBackend:
         m_problem = QStringLiteral("GSettings has no backend the desktop reads (is dconf installed?)");
         return false;
+    case GSettingsChange::Result::NoBus:
+        m_problem = QStringLiteral("no session bus for the settings service (dconf)");
+        return false;
     case GSettingsChange::Result::NoAnswer:
         noteTimeIsUp(QStringLiteral("the settings service (GSettings)"));
         return false;
