@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/GSettingsChange.h"
 
+#include "platform/qt/GioLibrary.h"
+
 #include <future>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
-
-// GIO's headers use "signals" as a name, which Qt's keywords would take for theirs; no Qt header
-// is included here.
-#include <gio/gio.h>
-// Only to tell GIO's stand-in backend from a real one.
-#define G_SETTINGS_ENABLE_BACKEND
-#include <gio/gsettingsbackend.h>
 
 namespace dayscape {
 
@@ -20,10 +15,10 @@ namespace {
 
 enum class Backend { StandIn, Dconf, Other };
 
-Backend defaultBackend() {
-    GSettingsBackend* backend = g_settings_backend_get_default();
-    const std::string_view type = G_OBJECT_TYPE_NAME(backend);
-    g_object_unref(backend);
+Backend defaultBackend(const gio::Functions& gio) {
+    GSettingsBackend* backend = gio.g_settings_backend_get_default();
+    const std::string_view type = gio.g_type_name(G_TYPE_FROM_INSTANCE(backend));
+    gio.g_object_unref(backend);
     // With no real backend GIO falls back to one in memory, which no other program reads: the
     // desktop would never see the change. Only a session that asks for it (a test, a benchmark)
     // gets it.
@@ -36,87 +31,97 @@ Backend defaultBackend() {
 // dconf reaches its service over the session bus that GIO shares within the process, and GIO ends a
 // process whose shared bus closes: the connection is made here first, without that. nullptr when
 // there is no session bus.
-GDBusConnection* sessionBusKeptOpen() {
+GDBusConnection* sessionBusKeptOpen(const gio::Functions& gio) {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = gio.g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         g_error_free(error);
         return nullptr;
     }
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    gio.g_dbus_connection_set_exit_on_close(bus, FALSE);
     return bus;
 }
 
 // Sets one key within the delayed change; the schema's own checks decide first, as a failed set
 // would otherwise cost a warning from GIO.
-KeyOutcome setKey(GSettings* settings, GSettingsSchema* schema, const StringSetting& setting) {
+KeyOutcome setKey(const gio::Functions& gio, GSettings* settings, GSettingsSchema* schema,
+                  const StringSetting& setting) {
     const char* key = setting.key.c_str();
-    if (!g_settings_schema_has_key(schema, key))
+    if (!gio.g_settings_schema_has_key(schema, key))
         return KeyOutcome::Missing;
-    GSettingsSchemaKey* schemaKey = g_settings_schema_get_key(schema, key);
-    const bool isString = g_variant_type_equal(g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_STRING);
+    GSettingsSchemaKey* schemaKey = gio.g_settings_schema_get_key(schema, key);
+    const bool isString =
+        g_variant_type_equal(gio.g_settings_schema_key_get_value_type(schemaKey), G_VARIANT_TYPE_STRING);
     GVariant* value = g_variant_ref_sink(g_variant_new_string(setting.value.c_str()));
-    const bool inRange = isString && g_settings_schema_key_range_check(schemaKey, value);
-    g_settings_schema_key_unref(schemaKey);
+    const bool inRange = isString && gio.g_settings_schema_key_range_check(schemaKey, value);
+    gio.g_settings_schema_key_unref(schemaKey);
     KeyOutcome outcome = KeyOutcome::Missing;
     if (inRange)
-        outcome = g_settings_is_writable(settings, key) && g_settings_set_value(settings, key, value)
+        outcome = gio.g_settings_is_writable(settings, key) && gio.g_settings_set_value(settings, key, value)
                       ? KeyOutcome::Set
                       : KeyOutcome::Refused;
     g_variant_unref(value);
     return outcome;
 }
 
-bool holds(GSettings* settings, const StringSetting& setting) {
-    gchar* now = g_settings_get_string(settings, setting.key.c_str());
+bool holds(const gio::Functions& gio, GSettings* settings, const StringSetting& setting) {
+    gchar* now = gio.g_settings_get_string(settings, setting.key.c_str());
     const bool same = setting.value == now;
     g_free(now);
     return same;
 }
 
-GSettingsChange changeNow(const std::string& schemaId, const std::vector<StringSetting>& settings) {
+GSettingsChange changeIn(const gio::Functions& gio, const std::string& schemaId,
+                         const std::vector<StringSetting>& settings) {
     GSettingsChange change;
     // g_settings_new() ends the process when the schema is missing: it is looked up first.
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId.c_str(), TRUE) : nullptr;
-    if (!schema || !g_settings_schema_get_path(schema)) {
+    GSettingsSchemaSource* source = gio.g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? gio.g_settings_schema_source_lookup(source, schemaId.c_str(), TRUE) : nullptr;
+    if (!schema || !gio.g_settings_schema_get_path(schema)) {
         if (schema)
-            g_settings_schema_unref(schema);
+            gio.g_settings_schema_unref(schema);
         change.result = GSettingsChange::Result::NoSchema;
         return change;
     }
-    const Backend backend = defaultBackend();
-    GDBusConnection* bus = backend == Backend::Dconf ? sessionBusKeptOpen() : nullptr;
+    const Backend backend = defaultBackend(gio);
+    GDBusConnection* bus = backend == Backend::Dconf ? sessionBusKeptOpen(gio) : nullptr;
     if (backend == Backend::StandIn || (backend == Backend::Dconf && !bus)) {
-        g_settings_schema_unref(schema);
+        gio.g_settings_schema_unref(schema);
         change.result = backend == Backend::Dconf ? GSettingsChange::Result::NoBus : GSettingsChange::Result::NoBackend;
         return change;
     }
-    GSettings* handle = g_settings_new_full(schema, nullptr, nullptr);
+    GSettings* handle = gio.g_settings_new_full(schema, nullptr, nullptr);
     // Held back and applied together: the desktop sees one change of all the keys.
-    g_settings_delay(handle);
+    gio.g_settings_delay(handle);
     bool any = false;
     for (const StringSetting& setting : settings) {
-        change.keys.push_back(setKey(handle, schema, setting));
+        change.keys.push_back(setKey(gio, handle, schema, setting));
         any = any || change.keys.back() == KeyOutcome::Set;
     }
     if (any)
-        g_settings_apply(handle);
+        gio.g_settings_apply(handle);
     // Waits until the backend has taken it: dconf's service has written it to its database.
-    g_settings_sync();
+    gio.g_settings_sync();
     // A change the service did not take (no session bus, no dconf service, refused there) is only
     // a warning of GIO's; the value read back tells.
     for (std::size_t i = 0; i < settings.size(); ++i) {
-        if (change.keys[i] == KeyOutcome::Set && !holds(handle, settings[i]))
+        if (change.keys[i] == KeyOutcome::Set && !holds(gio, handle, settings[i]))
             change.keys[i] = KeyOutcome::Lost;
     }
-    g_object_unref(handle);
-    g_settings_schema_unref(schema);
+    gio.g_object_unref(handle);
+    gio.g_settings_schema_unref(schema);
     // dconf holds the connection on from here.
     if (bus)
-        g_object_unref(bus);
+        gio.g_object_unref(bus);
     change.result = GSettingsChange::Result::Applied;
     return change;
+}
+
+GSettingsChange changeNow(const std::string& schemaId, const std::vector<StringSetting>& settings) {
+    const gio::Functions* gio = gio::Load();
+    if (!gio)
+        return {.result = GSettingsChange::Result::NoGio};
+    return changeIn(*gio, schemaId, settings);
 }
 
 struct Job {

@@ -24,6 +24,7 @@ enum class KeyOutcome {
 struct GSettingsChange {
     enum class Result {
         Applied,   // every key the schema has and the backend may write is set; see keys
+        NoGio,     // GIO's library could not be loaded
         NoSchema,  // the schema is not installed
         NoBackend, // only GIO's stand-in in memory, which nothing else reads, would take the change
         NoBus,     // dconf, the backend, has no session bus to reach its service by

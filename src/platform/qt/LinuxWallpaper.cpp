@@ -398,6 +398,7 @@ bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& p
     const GSettingsChange change = ChangeGSettings(schema.toStdString(), settings, timeLeft());
     switch (change.result) {
     case GSettingsChange::Result::Applied: break;
+    case GSettingsChange::Result::NoGio: m_problem = QStringLiteral("GIO's library could not be loaded"); return false;
     case GSettingsChange::Result::NoSchema:
         m_problem = QStringLiteral("the settings schema %1 is not installed").arg(schema);
         return false;
