@@ -132,6 +132,23 @@ struct Job {
 
 } // namespace
 
+void PrepareGSettings() {
+    const auto prepare = [] {
+        const gio::Functions* gio = gio::Load();
+        if (!gio)
+            return;
+        gio->g_settings_schema_source_get_default();
+        // The connection is kept for the process: let go before dconf takes it, it would be made anew.
+        if (defaultBackend(*gio) == Backend::Dconf)
+            sessionBusKeptOpen(*gio);
+    };
+    try {
+        std::thread(prepare).detach();
+    } catch (const std::system_error&) {
+        // The change does it all itself.
+    }
+}
+
 GSettingsChange ChangeGSettings(const std::string& schema, const std::vector<StringSetting>& settings,
                                 std::chrono::milliseconds timeout) {
     auto job = std::make_shared<Job>(Job{schema, settings, {}});

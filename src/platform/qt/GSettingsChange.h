@@ -34,6 +34,10 @@ struct GSettingsChange {
     std::vector<KeyOutcome> keys; // one for each setting asked for, in their order, when Applied
 };
 
+// Starts GIO's own setting up (its library, schemas and backend, and dconf's session bus) on a
+// thread of its own, so that a change soon after finds it done. Nothing is waited for.
+void PrepareGSettings();
+
 // Sets the keys of schema to their values as one change and waits at most timeout for the settings
 // backend to take it. The work runs on a thread of its own: one that a silent service holds is left
 // to end with the process, so the caller is never held longer than timeout.

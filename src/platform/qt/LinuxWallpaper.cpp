@@ -193,6 +193,11 @@ void replaceSwaybg(const QString& pidFile, qint64 newPid) {
     }
 }
 
+// The desktops whose settings GIO keeps.
+bool usesGSettings(DesktopFamily family) {
+    return family == DesktopFamily::Gnome || family == DesktopFamily::Cinnamon || family == DesktopFamily::Mate;
+}
+
 } // namespace
 
 DesktopFamily DetectDesktop(const QString& value) {
@@ -228,6 +233,9 @@ LinuxDesktopWallpaper::~LinuxDesktopWallpaper() { dropUntakenCopy(); }
 
 void LinuxDesktopWallpaper::pictureCaptured(const QImage& picture, const QString& bitmapPath) {
     dropUntakenCopy();
+    // GIO sets itself up while the bitmap is written.
+    if (!m_portal.preferred() && usesGSettings(sessionDesktop(m_environment)))
+        PrepareGSettings();
     // Decided before the WallpaperCommand is known: with one, the copy was made for nothing, on a
     // thread of its own, and is removed again.
     if (!m_portal.mayAnswer() && !needsPngCopy(sessionDesktop(m_environment), m_environment))
