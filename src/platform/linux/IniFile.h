@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,13 +28,24 @@ public:
     // Offsets are 32 bits wide, which keeps the index small; a larger file is kept but not parsed.
     static constexpr std::size_t MaxParsedSize = 0xFFFF'FFFFu;
 
-    // Parses the bytes in one pass. Any bytes are accepted: lines that are neither a section header,
-    // a comment nor "key=value" are kept but mean nothing.
+    // Parses the bytes. Any bytes are accepted: lines that are neither a section header, a comment
+    // nor "key=value" are kept but mean nothing. A large file is split into a few pieces of whole
+    // lines, each parsed on a thread of its own.
     explicit IniFile(std::string bytes = {});
     // The bytes only, for index() to parse later (on another thread, say, while they are written).
     struct Unindexed {};
     IniFile(std::string bytes, Unindexed) : m_bytes(std::move(bytes)) {}
     void index();
+    // Parsed in that many pieces whatever the size, so that small files show what large ones do.
+    struct InPieces {
+        std::size_t count;
+    };
+    IniFile(std::string bytes, InPieces pieces);
+
+    // Reads the file open at fd, expected bytes long by its stat, from its start, and parses it. A
+    // large file is read in pieces on a few threads, straight into memory nothing wrote before.
+    // Nothing when a read fails, with errno telling why.
+    static std::shared_ptr<const IniFile> read(int fd, std::size_t expected);
 
     // The value of key in the first section of that name, quotes removed and turned into UTF-8 (a
     // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
@@ -52,7 +64,7 @@ public:
     std::optional<std::string> withValues(std::string_view section,
                                           const std::vector<std::pair<std::string, std::string>>& values) const;
 
-    const std::string& bytes() const { return m_bytes; }
+    std::string_view bytes() const { return m_read ? std::string_view(m_read.get(), m_readSize) : m_bytes; }
     Encoding encoding() const { return m_encoding; }
     // Whether writing value makes the file change its encoding to UTF-8: it is in Windows-1252 and
     // the value holds a character that Windows-1252 has no byte for, or one whose bytes would read
@@ -81,12 +93,22 @@ private:
     // 8-byte slot and touches the record only when the hashes agree.
     using Slots = std::vector<std::uint64_t>;
 
-    void parse();
+    struct Header;
+    struct Piece;
+    IniFile(std::unique_ptr<char[]> bytes, std::size_t size);
+    void parse(std::size_t pieces);
+    void split(Piece& piece, bool first) const;
+    // The pieces' sections in file order: the first of each name is kept. Gives each piece the
+    // section it starts in and the sections its headers stand for.
+    void joinSections(std::span<Piece> pieces);
+    // Keeps a piece's keys in the sections kept, with their hashes in the section.
+    void settleKeys(Piece& piece) const;
     void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
                     std::uint32_t& current);
-    void indexKeys(const std::vector<std::uint32_t>& hashes);
-    // Enters keys, dealt out by region, into their regions' tables.
-    void placeKeys(std::span<const std::uint64_t> dealt);
+    void indexKeys(std::span<Piece> pieces);
+    // Enters keys, dealt out by region, into their regions' tables (from the first to the end region).
+    void placeKeys(std::span<const std::uint64_t> dealt, std::size_t firstRegion, std::size_t endRegion);
+    const Key& keyAt(std::uint32_t index) const;
     std::size_t regionOf(std::uint32_t hash) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
@@ -99,14 +121,19 @@ private:
     std::optional<std::string> edited(std::span<const Change> changes, Encoding encoding) const;
 
     std::string m_bytes;
+    std::unique_ptr<char[]> m_read; // the bytes instead, when read from a file
+    std::size_t m_readSize = 0;
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
     Encoding m_encoding = Encoding::Utf8;
     std::vector<Section> m_sections; // the first section of each name, in file order
-    std::vector<Key> m_keys;         // every key line inside those sections, in file order
+    // Every key line inside those sections, in file order, as the pieces found them; the keys of
+    // piece p are numbered from m_keyStart[p].
+    std::vector<std::vector<Key>> m_keys;
+    std::vector<std::uint32_t> m_keyStart;
     Slots m_sectionSlots;
     // The first key of each name in its section, in one table per region of hashes (by their top
     // m_regionBits bits); region r holds the slots from m_regionStart[r] to m_regionStart[r + 1].
-    Slots m_keySlots;
+    std::unique_ptr<std::uint64_t[]> m_keySlots;
     std::vector<std::uint32_t> m_regionStart;
     unsigned m_regionBits = 0;
 };

@@ -105,30 +105,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool readAll(int fd, std::string& out, std::size_t expected) {
-    // One byte of room past the size the stat gave lets the read that finds the end land in place;
-    // without it a full buffer would grow, and so copy the whole file, only to learn it had ended.
-    out.reserve(expected + 1);
-    preferHugePages(out.data(), expected + 1);
-    out.resize(expected + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size())
-            out.resize(out.size() + 65536); // the file grew since its stat
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            out.resize(got);
-            return true;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-}
-
 // Names that would not read back as the same section or key: a line break splits the line, "]" ends
 // a section name, "=" ends a key name, a key starting with "[" or ";" reads as a header or comment.
 bool validNames(std::string_view section, std::string_view key) {
@@ -347,7 +323,6 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Load::Failed;
-    std::string bytes;
     // The stamp is taken before reading: a change made while reading then shows at the next stat.
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && static_cast<std::uint64_t>(st.st_size) > maxFileSize) {
@@ -355,15 +330,16 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
         errno = EFBIG;
         return Load::TooLarge;
     }
+    std::shared_ptr<const IniFile> file;
     if (ok)
-        ok = readAll(fd, bytes, static_cast<std::size_t>(st.st_size));
+        file = IniFile::read(fd, static_cast<std::size_t>(st.st_size));
     const int error = errno;
     ::close(fd);
-    if (!ok) {
+    if (!file) {
         errno = error;
         return Load::Failed;
     }
-    out = Cached{stampOf(st), count, std::make_shared<const IniFile>(std::move(bytes))};
+    out = Cached{stampOf(st), count, std::move(file)};
     return Load::Loaded;
 }
 
