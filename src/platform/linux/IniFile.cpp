@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -425,10 +426,10 @@ void IniFile::indexKeys(std::span<Piece> pieces) {
     m_keyStart.push_back(static_cast<std::uint32_t>(total));
     // With a million keys one table outgrows the caches and each placement waits for memory. So the
     // keys are first dealt out by the top bits of their hashes, in one sequential pass over each
-    // piece, into regions of a few thousand keys; each region's table is then filled while it sits
-    // in the cache.
+    // piece, into regions of about a thousand keys; each region's table is then filled while it sits
+    // in the cache, and only once a lookup needs it.
     m_regionBits = 0;
-    while ((total >> m_regionBits) > 4096 && m_regionBits < 12)
+    while ((total >> m_regionBits) > 1024 && m_regionBits < 14)
         ++m_regionBits;
     const std::size_t regions = std::size_t{1} << m_regionBits;
     inParallel(pieces.size(), [&](std::size_t p) {
@@ -436,7 +437,7 @@ void IniFile::indexKeys(std::span<Piece> pieces) {
         for (std::uint32_t hash : pieces[p].hashes)
             ++pieces[p].regionCounts[regionOf(hash)];
     });
-    // Region r's keys go to byRegion from dealtStart[r] on, piece after piece, so that they stay in
+    // Region r's keys go to m_dealt from dealtStart[r] on, piece after piece, so that they stay in
     // file order; each piece's counts become the places its keys of each region go.
     m_regionStart.assign(regions + 1, 0);
     std::vector<std::size_t> dealtStart(regions + 1, 0);
@@ -450,53 +451,48 @@ void IniFile::indexKeys(std::span<Piece> pieces) {
         m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(inRegion));
         dealtStart[r + 1] = dealtStart[r] + inRegion;
     }
-    auto byRegion = std::make_unique_for_overwrite<std::uint64_t[]>(total);
-    preferHugePages(byRegion.get(), total * sizeof(std::uint64_t));
+    m_dealt = std::make_unique_for_overwrite<std::uint64_t[]>(total);
+    preferHugePages(m_dealt.get(), total * sizeof(std::uint64_t));
     inParallel(pieces.size(), [&](std::size_t p) {
         Piece& piece = pieces[p];
         for (std::size_t i = 0; i < piece.hashes.size(); ++i) {
             const std::uint32_t hash = piece.hashes[i];
-            byRegion[piece.regionCounts[regionOf(hash)]++] = slotFor(hash, m_keyStart[p] + i);
+            m_dealt[piece.regionCounts[regionOf(hash)]++] = slotFor(hash, m_keyStart[p] + i);
         }
         piece.hashes = {};
     });
+    m_dealtStart = std::move(dealtStart);
     for (Piece& piece : pieces)
         m_keys.push_back(std::move(piece.keys));
-
-    const std::size_t slots = m_regionStart[regions];
-    m_keySlots = std::make_unique_for_overwrite<std::uint64_t[]>(slots);
-    preferHugePages(m_keySlots.get(), slots * sizeof(std::uint64_t));
-    // The regions share nothing, so a large file fills them on a few threads at once.
-    const std::size_t threads = total < ThreadedIndexFrom ? 1 : threadCount();
-    inParallel(threads, [&](std::size_t t) {
-        const std::size_t firstRegion = regions * t / threads;
-        const std::size_t endRegion = regions * (t + 1) / threads;
-        placeKeys(std::span<const std::uint64_t>(byRegion.get() + dealtStart[firstRegion],
-                                                 dealtStart[endRegion] - dealtStart[firstRegion]),
-                  firstRegion, endRegion);
-    });
+    // The tables are filled region by region when first asked: a start that reads a few dozen keys
+    // of a million fills a few dozen regions, and their memory alone is ever touched.
+    m_keySlots = std::make_unique_for_overwrite<std::uint64_t[]>(m_regionStart[regions]);
+    m_regionPlaced = std::make_unique<std::once_flag[]>(regions);
 }
 
-void IniFile::placeKeys(std::span<const std::uint64_t> dealt, std::size_t firstRegion, std::size_t endRegion) {
-    // Each thread clears its own regions' slots, which so are first touched where they are used.
-    std::fill(m_keySlots.get() + m_regionStart[firstRegion], m_keySlots.get() + m_regionStart[endRegion], 0);
-    for (std::uint64_t placed : dealt) { // still in file order within each region
-        const std::uint32_t hash = hashOfSlot(placed);
-        const std::size_t region = regionOf(hash);
+void IniFile::placeRegion(std::size_t region) const {
+    std::call_once(m_regionPlaced[region], [this, region] {
         const std::size_t base = m_regionStart[region];
         const std::size_t mask = m_regionStart[region + 1] - base - 1;
-        const Key& key = keyAt(indexOfSlot(placed));
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const std::uint64_t slot = m_keySlots[base + at];
-            if (slot == 0) {
-                m_keySlots[base + at] = placed;
-                break;
+        std::uint64_t* const slots = m_keySlots.get() + base;
+        std::fill(slots, slots + mask + 1, 0);
+        // The keys still come in file order within their region.
+        for (std::size_t i = m_dealtStart[region]; i < m_dealtStart[region + 1]; ++i) {
+            const std::uint64_t placed = m_dealt[i];
+            const std::uint32_t hash = hashOfSlot(placed);
+            const Key& key = keyAt(indexOfSlot(placed));
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                const std::uint64_t slot = slots[at];
+                if (slot == 0) {
+                    slots[at] = placed;
+                    break;
+                }
+                const Key& other = keyAt(indexOfSlot(slot));
+                if (hashOfSlot(slot) == hash && other.section == key.section && sameName(nameOf(other), nameOf(key)))
+                    break; // the first key of a name wins
             }
-            const Key& other = keyAt(indexOfSlot(slot));
-            if (hashOfSlot(slot) == hash && other.section == key.section && sameName(nameOf(other), nameOf(key)))
-                break; // the first key of a name wins
         }
-    }
+    });
 }
 
 const IniFile::Key& IniFile::keyAt(std::uint32_t index) const {
@@ -538,6 +534,7 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
         return nullptr;
     const std::uint32_t hash = keyHash(*in, nameHash(key));
     const std::size_t region = regionOf(hash);
+    placeRegion(region);
     const std::size_t base = m_regionStart[region];
     const std::size_t mask = m_regionStart[region + 1] - base - 1;
     for (std::size_t at = hash & mask; m_keySlots[base + at] != 0; at = (at + 1) & mask) {

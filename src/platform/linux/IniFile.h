@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,8 +107,8 @@ private:
     void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
                     std::uint32_t& current);
     void indexKeys(std::span<Piece> pieces);
-    // Enters keys, dealt out by region, into their regions' tables (from the first to the end region).
-    void placeKeys(std::span<const std::uint64_t> dealt, std::size_t firstRegion, std::size_t endRegion);
+    // Enters the keys of a region into its table, the first time it is asked for.
+    void placeRegion(std::size_t region) const;
     const Key& keyAt(std::uint32_t index) const;
     std::size_t regionOf(std::uint32_t hash) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
@@ -133,8 +134,13 @@ private:
     Slots m_sectionSlots;
     // The first key of each name in its section, in one table per region of hashes (by their top
     // m_regionBits bits); region r holds the slots from m_regionStart[r] to m_regionStart[r + 1].
+    // Each region's table is filled at its first lookup (once, whichever thread asks), from the
+    // keys dealt out to it: those of region r, in file order, from m_dealt[m_dealtStart[r]] on.
     std::unique_ptr<std::uint64_t[]> m_keySlots;
     std::vector<std::uint32_t> m_regionStart;
+    std::unique_ptr<std::uint64_t[]> m_dealt;
+    std::vector<std::size_t> m_dealtStart;
+    std::unique_ptr<std::once_flag[]> m_regionPlaced;
     unsigned m_regionBits = 0;
 };
 
