@@ -6,6 +6,7 @@
 #include "platform/linux/HugePages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -76,9 +77,8 @@ std::uint64_t finalMix(std::uint64_t h) {
 }
 
 // Of the lower-cased name, a word at a time: names are short, and this runs for every line parsed.
-// The seed tells apart the same name in different sections, at no extra cost.
-std::uint64_t hashOf(std::string_view name, std::uint64_t seed = 0) {
-    std::uint64_t h = (name.size() ^ seed) * 0x9E37'79B9'7F4A'7C15ull;
+std::uint64_t wordsOf(std::string_view name) {
+    std::uint64_t h = name.size() * 0x9E37'79B9'7F4A'7C15ull;
     const char* at = name.data();
     std::size_t left = name.size();
     for (; left > 0; at += 8, left -= std::min<std::size_t>(left, 8)) {
@@ -87,12 +87,18 @@ std::uint64_t hashOf(std::string_view name, std::uint64_t seed = 0) {
         h = (h ^ lowerWord(word)) * 0x9E37'79B9'7F4A'7C15ull;
         h ^= h >> 29;
     }
-    return finalMix(h);
+    return h;
 }
+
+std::uint64_t hashOf(std::string_view name) { return finalMix(wordsOf(name)); }
 
 std::uint32_t sectionHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
 
-std::uint32_t nameHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
+// Left unmixed: keyHash mixes it with the section.
+std::uint32_t nameHash(std::string_view name) {
+    const std::uint64_t h = wordsOf(name);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 // The name's hash made that of the name in its section, so that the same name in many sections
 // spreads over the table, at no cost to the split, which cannot know the section yet.
@@ -145,6 +151,49 @@ std::size_t lineStartFrom(std::string_view all, std::size_t pos) {
             return i + 1 < all.size() && all[i + 1] == '\n' ? i + 2 : i + 1;
     }
     return all.size();
+}
+
+constexpr std::uint64_t OneInEachByte = 0x0101'0101'0101'0101ull;
+constexpr std::uint64_t HighBits = 0x8080'8080'8080'8080ull;
+
+// The high bit of each byte of word equal to c; above the first such byte there may be others that
+// are not, so only the lowest one counts.
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (OneInEachByte * static_cast<unsigned char>(c));
+    return (x - OneInEachByte) & ~x & HighBits;
+}
+
+struct LineScan {
+    std::size_t end;    // the first CR or LF, or the limit
+    std::size_t equals; // the first "=" before it, or the limit
+};
+
+// The line from pos, eight bytes at a time: one pass finds where it ends and its first "=", and ORs
+// every byte into seen.
+LineScan scanLine(const char* data, std::size_t pos, std::size_t limit, std::uint64_t& seen) {
+    std::size_t equals = limit;
+    std::size_t at = pos;
+    for (; at + 8 <= limit; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        seen |= word;
+        const std::uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
+        const std::uint64_t signs = bytesEqual(word, '=');
+        if (equals == limit && signs != 0)
+            equals = at + static_cast<std::size_t>(std::countr_zero(signs)) / 8;
+        if (ends != 0) {
+            const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+            return {end, equals < end ? equals : limit};
+        }
+    }
+    for (; at < limit; ++at) {
+        seen |= static_cast<unsigned char>(data[at]);
+        if (data[at] == '\n' || data[at] == '\r')
+            break;
+        if (data[at] == '=' && equals == limit)
+            equals = at;
+    }
+    return {at, equals < at ? equals : limit};
 }
 
 } // namespace
@@ -272,28 +321,20 @@ void IniFile::parse(std::size_t count) {
 void IniFile::split(Piece& piece, bool first) const {
     const char* data = bytes().data();
     const std::size_t limit = piece.end;
-    // The next LF and CR at or after a position, each searched again only once passed, so that every
-    // byte is looked at a bounded number of times whatever the mix of line ends.
-    auto next = [&](std::size_t from, char c) {
-        const void* found = std::memchr(data + from, c, limit - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : limit;
-    };
     std::size_t pos = piece.begin;
-    std::size_t nextLf = next(pos, '\n');
-    std::size_t nextCr = next(pos, '\r');
     std::uint32_t current = first ? NoSection : Inherited;
     // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
     piece.keys.reserve((limit - pos) / 48);
     piece.hashes.reserve((limit - pos) / 48);
     preferHugePages(piece.keys.data(), piece.keys.capacity() * sizeof(Key));
+    // Whether any byte of the piece is outside ASCII, gathered on the way: a file of ASCII alone is
+    // then known to be valid UTF-8 without a pass of its own.
+    std::uint64_t seen = 0;
 
     while (pos < limit) {
-        if (nextLf < pos)
-            nextLf = next(pos, '\n');
-        if (nextCr < pos)
-            nextCr = next(pos, '\r');
         // One line: up to CR LF, LF or CR, or to the end of the piece (then the end of the file).
-        const std::size_t end = std::min(nextLf, nextCr);
+        const LineScan line = scanLine(data, pos, limit, seen);
+        const std::size_t end = line.end;
         const bool crLf = end + 1 < limit && data[end] == '\r' && data[end + 1] == '\n';
         const std::size_t lineNext = end == limit ? limit : end + (crLf ? 2 : 1);
         if (piece.lineEnd.empty() && lineNext > end)
@@ -319,8 +360,8 @@ void IniFile::split(Piece& piece, bool first) const {
             piece.headers.push_back(Header{static_cast<std::uint32_t>(nameBegin), static_cast<std::uint32_t>(nameEnd),
                                            lineEnd, following, lineEnd, following});
         } else if (begin < end && data[begin] != ';' && current != NoSection) {
-            if (const void* found = std::memchr(data + begin, '=', end - begin)) {
-                const auto equals = static_cast<std::uint32_t>(static_cast<const char*>(found) - data);
+            if (line.equals < end) {
+                const auto equals = static_cast<std::uint32_t>(line.equals);
                 const Key key{static_cast<std::uint32_t>(begin), equals, static_cast<std::uint32_t>(end), current};
                 piece.keys.push_back(key);
                 piece.hashes.push_back(nameHash(nameOf(key)));
@@ -335,7 +376,7 @@ void IniFile::split(Piece& piece, bool first) const {
         }
         pos = lineNext;
     }
-    piece.valid = utf8::isValid(std::string_view(data + piece.begin, limit - piece.begin));
+    piece.valid = (seen & HighBits) == 0 || utf8::isValid(std::string_view(data + piece.begin, limit - piece.begin));
 }
 
 void IniFile::joinSections(std::span<Piece> pieces) {
