@@ -127,7 +127,8 @@ std::size_t tableSizeFor(std::size_t count) {
     return size;
 }
 
-std::size_t threadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4); }
+// Up to eight: beyond that the threads mostly wait for memory.
+std::size_t threadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8); }
 
 // work(0) to work(count - 1), each on a thread of its own but the first, which runs on this one.
 template <typename Work> void inParallel(std::size_t count, const Work& work) {
@@ -589,6 +590,21 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
 
 std::string IniFile::valueOf(const Key& key) const {
     return asUtf8(readBack(bytes().substr(key.equals + 1, key.lineEnd - key.equals - 1)));
+}
+
+bool IniFile::hasSection(std::string_view section) const { return sectionOf(section).has_value(); }
+
+std::size_t IniFile::wholeSectionsIn(std::string_view head) {
+    std::size_t lastHeader = 0;
+    for (std::size_t line = head.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0; line < head.size();
+         line = lineStartFrom(head, line + 1)) {
+        std::size_t first = line;
+        while (first < head.size() && isBlank(head[first]))
+            ++first;
+        if (first < head.size() && head[first] == '[')
+            lastHeader = line;
+    }
+    return lastHeader;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {

@@ -52,6 +52,13 @@ public:
     // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // Whether the file has a section of that name.
+    bool hasSection(std::string_view section) const;
+    // Where the last section header line that starts in head starts (0 when none does): every
+    // section before it ends there, so the bytes up to it hold all of each such section, and a
+    // section found in them is the file's first of that name.
+    static std::size_t wholeSectionsIn(std::string_view head);
+
     // The names of the keys of the first section of that name, in file order, the first of each name.
     std::vector<std::string> keyNames(std::string_view section) const;
 

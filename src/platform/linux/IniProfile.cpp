@@ -26,6 +26,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // How often a write looks again at a lock or a file that another process holds.
 constexpr auto RetryEvery = std::chrono::milliseconds(10);
+// A file of this size or more has its first HeadSize bytes read apart, for the reads that come
+// before the rest is read.
+constexpr std::uint64_t HeadFrom = 1 << 20;
+constexpr std::size_t HeadSize = 64 << 10;
 // The longest name a folder entry may have on the file systems Linux uses.
 constexpr std::size_t MaxNameLength = NAME_MAX;
 
@@ -343,16 +347,59 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
     return Load::Loaded;
 }
 
+std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::string& path,
+                                                                     std::uint64_t maxFileSize) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::string head;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) >= HeadFrom &&
+        static_cast<std::uint64_t>(st.st_size) <= maxFileSize) {
+        head.resize(HeadSize);
+        std::size_t got = 0;
+        for (ssize_t n = 0; got < head.size(); got += static_cast<std::size_t>(n)) {
+            n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) {
+                n = 0;
+                continue;
+            }
+            if (n <= 0)
+                break;
+        }
+        head.resize(IniFile::wholeSectionsIn(std::string_view(head).substr(0, got)));
+    }
+    ::close(fd);
+    if (head.empty())
+        return std::nullopt;
+    return Cached{stampOf(st), 0, std::make_shared<const IniFile>(std::move(head))};
+}
+
 void IniProfileService::readAhead(const std::string& file) {
     const std::string path = fullName(file);
     const std::uint64_t maxFileSize = m_limits.maxFileSize;
-    m_ahead = Ahead{path, std::async(std::launch::async, [path, maxFileSize]() -> std::optional<Cached> {
-                        Cached version;
-                        struct stat st {};
-                        if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
-                            return std::nullopt;
-                        return version;
-                    })};
+    m_ahead = Ahead{path,
+                    std::async(std::launch::async,
+                               [path, maxFileSize]() -> std::optional<Cached> {
+                                   Cached version;
+                                   struct stat st {};
+                                   if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
+                                       return std::nullopt;
+                                   return version;
+                               }),
+                    std::async(std::launch::async, readHead, path, maxFileSize).share()};
+}
+
+std::optional<std::optional<std::string>>
+IniProfileService::earlyValue(const std::string& path, std::string_view section, std::string_view key) const {
+    using namespace std::chrono_literals;
+    if (!m_ahead || m_ahead->path != path || m_ahead->version.wait_for(0s) == std::future_status::ready)
+        return std::nullopt; // the whole file is read: load takes it
+    const std::optional<Cached>& head = m_ahead->head.get();
+    struct stat st {};
+    if (!head || !head->file->hasSection(section) || ::stat(path.c_str(), &st) != 0 || !(stampOf(st) == head->stamp))
+        return std::nullopt;
+    return head->file->value(section, key);
 }
 
 std::string IniProfileService::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
@@ -361,6 +408,10 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     std::optional<std::string> found;
     struct stat st {};
     const std::string path = fullName(file);
+    if (auto early = earlyValue(path, section, key)) {
+        found = std::move(*early);
+        return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
+    }
     switch (load(path, parsed, st)) {
     case Load::Loaded: found = parsed->value(section, key); break;
     case Load::TooLarge:
