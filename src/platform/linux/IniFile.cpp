@@ -94,11 +94,8 @@ std::uint64_t hashOf(std::string_view name) { return finalMix(wordsOf(name)); }
 
 std::uint32_t sectionHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
 
-// Left unmixed: keyHash mixes it with the section.
-std::uint32_t nameHash(std::string_view name) {
-    const std::uint64_t h = wordsOf(name);
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
+// Its top bits choose the key's region, whatever its section.
+std::uint32_t nameHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
 
 // The name's hash made that of the name in its section, so that the same name in many sections
 // spreads over the table, at no cost to the split, which cannot know the section yet.
@@ -199,35 +196,6 @@ LineScan scanLine(const char* data, std::size_t pos, std::size_t limit, std::uin
 
 } // namespace
 
-// A header line, as a piece found it, with the last key line after it in the piece.
-struct IniFile::Header {
-    std::uint32_t nameBegin;
-    std::uint32_t nameEnd;
-    std::uint32_t end;
-    std::uint32_t next;
-    std::uint32_t lastLineEnd;
-    std::uint32_t lastLineNext;
-};
-
-// One stretch of whole lines, split on its own. Its keys before its first header belong to the
-// section the piece starts in, which only the pieces before it can tell.
-struct IniFile::Piece {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::vector<Header> headers;
-    std::vector<Key> keys;             // section: the index of a header in this piece, or Inherited
-    std::vector<std::uint32_t> hashes; // of each key's name, then of the name in its section
-    bool startsWithKeys = false;       // key lines before the first header, the last of them here:
-    std::uint32_t inheritedLastEnd = 0;
-    std::uint32_t inheritedLastNext = 0;
-    std::string_view lineEnd; // the first line end in the piece, if any
-    bool valid = true;        // whether its bytes are valid UTF-8
-    // What joinSections tells: the section the piece starts in, and that of each header.
-    std::uint32_t startSection = NoSection;
-    std::vector<std::uint32_t> sectionOfHeader;
-    std::vector<std::uint32_t> regionCounts;
-};
-
 IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) { index(); }
 
 IniFile::IniFile(std::string bytes, InPieces pieces) : m_bytes(std::move(bytes)) {
@@ -304,19 +272,23 @@ std::shared_ptr<const IniFile> IniFile::read(int fd, std::size_t expected) {
 void IniFile::parse(std::size_t count) {
     const std::string_view all = bytes();
     const std::size_t bomEnd = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    std::vector<Piece> pieces(std::min(count, std::max<std::size_t>(all.size(), 1)));
+    m_pieces = std::vector<Piece>(std::min(count, std::max<std::size_t>(all.size(), 1)));
     // Each piece begins at the first line start at or after an even share of the bytes.
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-        pieces[p].begin =
-            p == 0 ? bomEnd : std::max(lineStartFrom(all, all.size() * p / pieces.size()), pieces[p - 1].begin);
+    for (std::size_t p = 0; p < m_pieces.size(); ++p) {
+        m_pieces[p].begin =
+            p == 0 ? bomEnd : std::max(lineStartFrom(all, all.size() * p / m_pieces.size()), m_pieces[p - 1].begin);
         if (p > 0)
-            pieces[p - 1].end = pieces[p].begin;
+            m_pieces[p - 1].end = m_pieces[p].begin;
     }
-    pieces.back().end = all.size();
-    inParallel(pieces.size(), [&](std::size_t p) { split(pieces[p], p == 0); });
-    joinSections(pieces);
-    inParallel(pieces.size(), [&](std::size_t p) { settleKeys(pieces[p]); });
-    indexKeys(pieces);
+    m_pieces.back().end = all.size();
+    // Regions of about a thousand keys, for a file of short notes, are fixed before the split, so
+    // that each piece deals its keys out as soon as it has them.
+    m_regionBits = 0;
+    while (((all.size() / 32) >> m_regionBits) > 1024 && m_regionBits < 14)
+        ++m_regionBits;
+    inParallel(m_pieces.size(), [&](std::size_t p) { split(m_pieces[p], p == 0); });
+    joinSections();
+    layOutRegions();
 }
 
 void IniFile::split(Piece& piece, bool first) const {
@@ -378,13 +350,28 @@ void IniFile::split(Piece& piece, bool first) const {
         pos = lineNext;
     }
     piece.valid = (seen & HighBits) == 0 || utf8::isValid(std::string_view(data + piece.begin, limit - piece.begin));
+
+    // The keys dealt out by region, in one pass that counts and one that places.
+    const std::size_t regions = std::size_t{1} << m_regionBits;
+    piece.regionStart.assign(regions + 1, 0);
+    for (std::uint32_t hash : piece.hashes)
+        ++piece.regionStart[regionOf(hash) + 1];
+    for (std::size_t r = 0; r < regions; ++r)
+        piece.regionStart[r + 1] += piece.regionStart[r];
+    std::vector<std::uint32_t> next(piece.regionStart.begin(), piece.regionStart.end() - 1);
+    piece.dealt = std::make_unique_for_overwrite<std::uint64_t[]>(piece.keys.size());
+    for (std::size_t i = 0; i < piece.hashes.size(); ++i) {
+        const std::uint32_t hash = piece.hashes[i];
+        piece.dealt[next[regionOf(hash)]++] = (std::uint64_t{hash} << 32) | i;
+    }
+    piece.hashes = {};
 }
 
-void IniFile::joinSections(std::span<Piece> pieces) {
+void IniFile::joinSections() {
     std::uint32_t current = NoSection;
     bool valid = true;
     bool lineEndKnown = false;
-    for (Piece& piece : pieces) {
+    for (Piece& piece : m_pieces) {
         piece.startSection = current;
         if (piece.startsWithKeys && current != NoSection) {
             m_sections[current].lastLineEnd = piece.inheritedLastEnd;
@@ -406,21 +393,6 @@ void IniFile::joinSections(std::span<Piece> pieces) {
         valid = valid && piece.valid;
     }
     m_encoding = valid ? Encoding::Utf8 : Encoding::Windows1252;
-}
-
-void IniFile::settleKeys(Piece& piece) const {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < piece.keys.size(); ++i) {
-        Key key = piece.keys[i];
-        key.section = key.section == Inherited ? piece.startSection : piece.sectionOfHeader[key.section];
-        if (key.section == NoSection)
-            continue; // in a later section of a name already seen, which is ignored, keys and all
-        piece.keys[kept] = key;
-        piece.hashes[kept] = keyHash(key.section, piece.hashes[i]);
-        ++kept;
-    }
-    piece.keys.resize(kept);
-    piece.hashes.resize(kept);
 }
 
 void IniFile::addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
@@ -457,57 +429,26 @@ void IniFile::addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::ui
     }
 }
 
-void IniFile::indexKeys(std::span<Piece> pieces) {
-    std::size_t total = 0;
-    m_keys.clear();
+void IniFile::layOutRegions() {
     m_keyStart.clear();
-    for (Piece& piece : pieces) {
+    std::size_t total = 0;
+    for (const Piece& piece : m_pieces) {
         m_keyStart.push_back(static_cast<std::uint32_t>(total));
         total += piece.keys.size();
     }
     m_keyStart.push_back(static_cast<std::uint32_t>(total));
-    // With a million keys one table outgrows the caches and each placement waits for memory. So the
-    // keys are first dealt out by the top bits of their hashes, in one sequential pass over each
-    // piece, into regions of about a thousand keys; each region's table is then filled while it sits
-    // in the cache, and only once a lookup needs it.
-    m_regionBits = 0;
-    while ((total >> m_regionBits) > 1024 && m_regionBits < 14)
-        ++m_regionBits;
+    // With a million keys one table outgrows the caches and each placement waits for memory. So
+    // each region of about a thousand keys has a table of its own, filled while it sits in the
+    // cache, and only once a lookup needs it: a start that reads a few dozen keys of a million
+    // fills a few dozen regions, and their memory alone is ever touched.
     const std::size_t regions = std::size_t{1} << m_regionBits;
-    inParallel(pieces.size(), [&](std::size_t p) {
-        pieces[p].regionCounts.assign(regions, 0);
-        for (std::uint32_t hash : pieces[p].hashes)
-            ++pieces[p].regionCounts[regionOf(hash)];
-    });
-    // Region r's keys go to m_dealt from dealtStart[r] on, piece after piece, so that they stay in
-    // file order; each piece's counts become the places its keys of each region go.
     m_regionStart.assign(regions + 1, 0);
-    std::vector<std::size_t> dealtStart(regions + 1, 0);
     for (std::size_t r = 0; r < regions; ++r) {
         std::size_t inRegion = 0;
-        for (Piece& piece : pieces) {
-            const std::uint32_t count = piece.regionCounts[r];
-            piece.regionCounts[r] = static_cast<std::uint32_t>(dealtStart[r] + inRegion);
-            inRegion += count;
-        }
+        for (const Piece& piece : m_pieces)
+            inRegion += piece.regionStart[r + 1] - piece.regionStart[r];
         m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(inRegion));
-        dealtStart[r + 1] = dealtStart[r] + inRegion;
     }
-    m_dealt = std::make_unique_for_overwrite<std::uint64_t[]>(total);
-    preferHugePages(m_dealt.get(), total * sizeof(std::uint64_t));
-    inParallel(pieces.size(), [&](std::size_t p) {
-        Piece& piece = pieces[p];
-        for (std::size_t i = 0; i < piece.hashes.size(); ++i) {
-            const std::uint32_t hash = piece.hashes[i];
-            m_dealt[piece.regionCounts[regionOf(hash)]++] = slotFor(hash, m_keyStart[p] + i);
-        }
-        piece.hashes = {};
-    });
-    m_dealtStart = std::move(dealtStart);
-    for (Piece& piece : pieces)
-        m_keys.push_back(std::move(piece.keys));
-    // The tables are filled region by region when first asked: a start that reads a few dozen keys
-    // of a million fills a few dozen regions, and their memory alone is ever touched.
     m_keySlots = std::make_unique_for_overwrite<std::uint64_t[]>(m_regionStart[regions]);
     m_regionPlaced = std::make_unique<std::once_flag[]>(regions);
 }
@@ -518,29 +459,41 @@ void IniFile::placeRegion(std::size_t region) const {
         const std::size_t mask = m_regionStart[region + 1] - base - 1;
         std::uint64_t* const slots = m_keySlots.get() + base;
         std::fill(slots, slots + mask + 1, 0);
-        // The keys still come in file order within their region.
-        for (std::size_t i = m_dealtStart[region]; i < m_dealtStart[region + 1]; ++i) {
-            const std::uint64_t placed = m_dealt[i];
-            const std::uint32_t hash = hashOfSlot(placed);
-            const Key& key = keyAt(indexOfSlot(placed));
-            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-                const std::uint64_t slot = slots[at];
-                if (slot == 0) {
-                    slots[at] = placed;
-                    break;
+        // Piece after piece, so that the keys come in file order and the first of a name wins.
+        for (std::size_t p = 0; p < m_pieces.size(); ++p) {
+            const Piece& piece = m_pieces[p];
+            for (std::size_t i = piece.regionStart[region]; i < piece.regionStart[region + 1]; ++i) {
+                const Key& key = piece.keys[static_cast<std::uint32_t>(piece.dealt[i])];
+                const std::uint32_t section = sectionOfKey(piece, key);
+                if (section == NoSection)
+                    continue;
+                const std::uint32_t hash = keyHash(section, hashOfSlot(piece.dealt[i]));
+                const std::uint64_t placed = slotFor(hash, m_keyStart[p] + static_cast<std::uint32_t>(piece.dealt[i]));
+                for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                    const std::uint64_t slot = slots[at];
+                    if (slot == 0) {
+                        slots[at] = placed;
+                        break;
+                    }
+                    const auto [otherPiece, otherIndex] = locate(indexOfSlot(slot));
+                    const Key& other = m_pieces[otherPiece].keys[otherIndex];
+                    if (hashOfSlot(slot) == hash && sectionOfKey(m_pieces[otherPiece], other) == section &&
+                        sameName(nameOf(other), nameOf(key)))
+                        break; // the first key of a name wins
                 }
-                const Key& other = keyAt(indexOfSlot(slot));
-                if (hashOfSlot(slot) == hash && other.section == key.section && sameName(nameOf(other), nameOf(key)))
-                    break; // the first key of a name wins
             }
         }
     });
 }
 
-const IniFile::Key& IniFile::keyAt(std::uint32_t index) const {
+std::uint32_t IniFile::sectionOfKey(const Piece& piece, const Key& key) const {
+    return key.section == Inherited ? piece.startSection : piece.sectionOfHeader[key.section];
+}
+
+std::pair<std::size_t, std::size_t> IniFile::locate(std::uint32_t index) const {
     const auto after = std::upper_bound(m_keyStart.begin(), m_keyStart.end(), index);
     const auto piece = static_cast<std::size_t>(after - m_keyStart.begin()) - 1;
-    return m_keys[piece][index - m_keyStart[piece]];
+    return {piece, index - m_keyStart[piece]};
 }
 
 std::size_t IniFile::regionOf(std::uint32_t hash) const { return m_regionBits == 0 ? 0 : hash >> (32 - m_regionBits); }
@@ -574,15 +527,19 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     const auto in = sectionOf(section);
     if (!in || !m_keySlots)
         return nullptr;
-    const std::uint32_t hash = keyHash(*in, nameHash(key));
-    const std::size_t region = regionOf(hash);
+    const std::uint32_t ofName = nameHash(key);
+    const std::size_t region = regionOf(ofName);
     placeRegion(region);
+    const std::uint32_t hash = keyHash(*in, ofName);
     const std::size_t base = m_regionStart[region];
     const std::size_t mask = m_regionStart[region + 1] - base - 1;
     for (std::size_t at = hash & mask; m_keySlots[base + at] != 0; at = (at + 1) & mask) {
         const std::uint64_t slot = m_keySlots[base + at];
-        const Key& candidate = keyAt(indexOfSlot(slot));
-        if (hashOfSlot(slot) == hash && candidate.section == *in && sameName(nameOf(candidate), key))
+        if (hashOfSlot(slot) != hash)
+            continue;
+        const auto [piece, index] = locate(indexOfSlot(slot));
+        const Key& candidate = m_pieces[piece].keys[index];
+        if (sectionOfKey(m_pieces[piece], candidate) == *in && sameName(nameOf(candidate), key))
             return &candidate;
     }
     return nullptr;
@@ -635,8 +592,10 @@ std::string IniFile::inUtf8() const {
     // The byte order mark belongs to the file, not to its first line.
     std::size_t copied = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     out.append(all.substr(0, copied));
-    for (const std::vector<Key>& piece : m_keys) {
-        for (const Key& key : piece) {
+    for (const Piece& piece : m_pieces) {
+        for (const Key& key : piece.keys) {
+            if (sectionOfKey(piece, key) == NoSection)
+                continue; // a line of an ignored section, which is only text
             const std::size_t lastBreak = all.find_last_of("\r\n", key.nameBegin);
             const std::size_t lineBegin = std::max(copied, lastBreak == all.npos ? 0 : lastBreak + 1);
             otherLines(all.substr(copied, lineBegin - copied));
@@ -655,10 +614,10 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     const auto in = sectionOf(section);
     if (!in)
         return names;
-    for (const std::vector<Key>& piece : m_keys) {
-        for (const Key& key : piece) {
+    for (const Piece& piece : m_pieces) {
+        for (const Key& key : piece.keys) {
             // Only the first key of each name is in the index.
-            if (key.section == *in && find(section, nameOf(key)) == &key)
+            if (sectionOfKey(piece, key) == *in && find(section, nameOf(key)) == &key)
                 names.emplace_back(nameOf(key));
         }
     }

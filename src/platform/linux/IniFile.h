@@ -101,22 +101,54 @@ private:
     // 8-byte slot and touches the record only when the hashes agree.
     using Slots = std::vector<std::uint64_t>;
 
-    struct Header;
-    struct Piece;
+    // A header line, as a piece found it, with the last key line after it in the piece.
+    struct Header {
+        std::uint32_t nameBegin;
+        std::uint32_t nameEnd;
+        std::uint32_t end;
+        std::uint32_t next;
+        std::uint32_t lastLineEnd;
+        std::uint32_t lastLineNext;
+    };
+    // One stretch of whole lines, split on a thread of its own. Its keys before its first header
+    // belong to the section the piece starts in, which only the pieces before it can tell; so a
+    // key's section is kept as the piece's number of the header before it, and told from that.
+    struct Piece {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::vector<Header> headers;
+        std::vector<Key> keys;             // every key line, in file order; section: see sectionOfKey
+        std::vector<std::uint32_t> hashes; // of each key's name, until they are dealt out
+        // The keys dealt out by region of their names' hashes, in file order within each: region
+        // r's from dealt[regionStart[r]] on, each as its name's hash and its place in keys.
+        std::unique_ptr<std::uint64_t[]> dealt;
+        std::vector<std::uint32_t> regionStart;
+        bool startsWithKeys = false; // key lines before the first header, the last of them here:
+        std::uint32_t inheritedLastEnd = 0;
+        std::uint32_t inheritedLastNext = 0;
+        std::string_view lineEnd; // the first line end in the piece, if any
+        bool valid = true;        // whether its bytes are valid UTF-8
+        // What joinSections tells: the section the piece starts in, and that of each header.
+        std::uint32_t startSection = 0;
+        std::vector<std::uint32_t> sectionOfHeader;
+    };
     IniFile(std::unique_ptr<char[]> bytes, std::size_t size);
     void parse(std::size_t pieces);
     void split(Piece& piece, bool first) const;
     // The pieces' sections in file order: the first of each name is kept. Gives each piece the
     // section it starts in and the sections its headers stand for.
-    void joinSections(std::span<Piece> pieces);
-    // Keeps a piece's keys in the sections kept, with their hashes in the section.
-    void settleKeys(Piece& piece) const;
+    void joinSections();
     void addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
                     std::uint32_t& current);
-    void indexKeys(std::span<Piece> pieces);
+    // Sizes the regions' tables, which are filled later.
+    void layOutRegions();
     // Enters the keys of a region into its table, the first time it is asked for.
     void placeRegion(std::size_t region) const;
-    const Key& keyAt(std::uint32_t index) const;
+    // The section of a key of piece p: one of m_sections, or none when it is in a later section of a
+    // name already seen, whose keys are ignored.
+    std::uint32_t sectionOfKey(const Piece& piece, const Key& key) const;
+    // The piece of the key numbered index, and its place there.
+    std::pair<std::size_t, std::size_t> locate(std::uint32_t index) const;
     std::size_t regionOf(std::uint32_t hash) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
@@ -134,19 +166,17 @@ private:
     std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
     Encoding m_encoding = Encoding::Utf8;
     std::vector<Section> m_sections; // the first section of each name, in file order
-    // Every key line inside those sections, in file order, as the pieces found them; the keys of
-    // piece p are numbered from m_keyStart[p].
-    std::vector<std::vector<Key>> m_keys;
+    // The key lines in file order, as the pieces found them; the keys of piece p are numbered from
+    // m_keyStart[p].
+    std::vector<Piece> m_pieces;
     std::vector<std::uint32_t> m_keyStart;
     Slots m_sectionSlots;
     // The first key of each name in its section, in one table per region of hashes (by their top
     // m_regionBits bits); region r holds the slots from m_regionStart[r] to m_regionStart[r + 1].
-    // Each region's table is filled at its first lookup (once, whichever thread asks), from the
-    // keys dealt out to it: those of region r, in file order, from m_dealt[m_dealtStart[r]] on.
+    // A key's region is that of its name's hash; each region's table is filled at its first lookup
+    // (once, whichever thread asks), from the keys each piece dealt out to it.
     std::unique_ptr<std::uint64_t[]> m_keySlots;
     std::vector<std::uint32_t> m_regionStart;
-    std::unique_ptr<std::uint64_t[]> m_dealt;
-    std::vector<std::size_t> m_dealtStart;
     std::unique_ptr<std::once_flag[]> m_regionPlaced;
     unsigned m_regionBits = 0;
 };
