@@ -4,6 +4,7 @@
 #include "core/Ascii.h"
 #include "core/Utf8.h"
 #include "platform/linux/HugePages.h"
+#include "platform/linux/MappedFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -203,9 +204,11 @@ IniFile::IniFile(std::string bytes, InPieces pieces) : m_bytes(std::move(bytes))
         parse(std::max<std::size_t>(pieces.count, 1));
 }
 
-IniFile::IniFile(std::unique_ptr<char[]> bytes, std::size_t size) : m_read(std::move(bytes)), m_readSize(size) {
-    index();
-}
+IniFile::IniFile(std::unique_ptr<MappedFile> mapped) : m_mapped(std::move(mapped)) { index(); }
+
+IniFile::~IniFile() = default;
+
+std::string_view IniFile::bytes() const { return m_mapped ? m_mapped->bytes() : std::string_view(m_bytes); }
 
 void IniFile::index() {
     if (bytes().size() <= MaxParsedSize)
@@ -213,34 +216,7 @@ void IniFile::index() {
 }
 
 std::shared_ptr<const IniFile> IniFile::read(int fd, std::size_t expected) {
-    // One byte of room past the size the stat gave lets the read that finds the end land in place.
-    auto buffer = std::make_unique_for_overwrite<char[]>(expected + 1);
-    preferHugePages(buffer.get(), expected + 1);
-    const std::size_t pieces = expected < ThreadedIndexFrom * 48 ? 1 : threadCount();
-    std::vector<int> errors(pieces, 0);
-    std::vector<bool> whole(pieces, false);
-    inParallel(pieces, [&](std::size_t p) {
-        // Each thread reads, and so is first to touch, its own part of the memory.
-        std::size_t at = expected * p / pieces;
-        const std::size_t to = expected * (p + 1) / pieces;
-        while (at < to) {
-            const ssize_t n = ::pread(fd, buffer.get() + at, to - at, static_cast<off_t>(at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                errors[p] = n < 0 ? errno : 0;
-                return;
-            }
-            at += static_cast<std::size_t>(n);
-        }
-        whole[p] = true;
-    });
-    for (std::size_t p = 0; p < pieces; ++p) {
-        if (errors[p] != 0) {
-            errno = errors[p];
-            return nullptr;
-        }
-    }
+    auto mapped = std::make_unique<MappedFile>(fd, expected);
     char past = 0;
     ssize_t more = 0;
     do
@@ -248,13 +224,12 @@ std::shared_ptr<const IniFile> IniFile::read(int fd, std::size_t expected) {
     while (more < 0 && errno == EINTR);
     if (more < 0)
         return nullptr;
-    if (more == 0 && std::find(whole.begin(), whole.end(), false) == whole.end()) {
-        buffer[expected] = '\0';
-        return std::shared_ptr<const IniFile>(new IniFile(std::move(buffer), expected));
-    }
-    // The file grew or shrank since its stat: it is read again from its start, to its end.
-    buffer.reset();
+    if (mapped->mapped() && more == 0)
+        return std::shared_ptr<const IniFile>(new IniFile(std::move(mapped)));
+    // No mapping to be had, or the file grew since its stat: it is read from its start to its end.
+    mapped.reset();
     std::string bytes;
+    bytes.reserve(expected + 1);
     char block[65536];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, block, sizeof block, at);
@@ -318,7 +293,7 @@ void IniFile::split(Piece& piece, bool first) const {
             ++begin;
         if (begin < end && data[begin] == '[') {
             std::size_t last = end;
-            while (isBlank(data[last - 1]))
+            while (last > begin && isBlank(data[last - 1])) // bounded: a mapped file may change under it
                 --last;
             const void* close = memrchr(data + begin, ']', last - begin);
             std::size_t nameEnd = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : last;

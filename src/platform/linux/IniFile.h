@@ -4,6 +4,7 @@
 // keys that change no other byte of the file.
 
 #include "platform/Profile.h"
+#include "platform/linux/MappedFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +44,11 @@ public:
     };
     IniFile(std::string bytes, InPieces pieces);
 
-    // Reads the file open at fd, expected bytes long by its stat, from its start, and parses it. A
-    // large file is read in pieces on a few threads, straight into memory nothing wrote before.
-    // Nothing when a read fails, with errno telling why.
+    // Reads the file open at fd, expected bytes long by its stat, from its start, and parses it. The
+    // file's pages are mapped, not copied, where they can be. Nothing when a read fails, with errno
+    // telling why.
     static std::shared_ptr<const IniFile> read(int fd, std::size_t expected);
+    ~IniFile();
 
     // The value of key in the first section of that name, quotes removed and turned into UTF-8 (a
     // value that is not valid UTF-8 is taken as Windows-1252). Nothing when the section or key is absent.
@@ -72,7 +74,7 @@ public:
     std::optional<std::string> withValues(std::string_view section,
                                           const std::vector<std::pair<std::string, std::string>>& values) const;
 
-    std::string_view bytes() const { return m_read ? std::string_view(m_read.get(), m_readSize) : m_bytes; }
+    std::string_view bytes() const;
     Encoding encoding() const { return m_encoding; }
     // Whether writing value makes the file change its encoding to UTF-8: it is in Windows-1252 and
     // the value holds a character that Windows-1252 has no byte for, or one whose bytes would read
@@ -132,7 +134,7 @@ private:
         std::uint32_t startSection = 0;
         std::vector<std::uint32_t> sectionOfHeader;
     };
-    IniFile(std::unique_ptr<char[]> bytes, std::size_t size);
+    explicit IniFile(std::unique_ptr<MappedFile> mapped);
     void parse(std::size_t pieces);
     void split(Piece& piece, bool first) const;
     // The pieces' sections in file order: the first of each name is kept. Gives each piece the
@@ -161,9 +163,8 @@ private:
     std::optional<std::string> edited(std::span<const Change> changes, Encoding encoding) const;
 
     std::string m_bytes;
-    std::unique_ptr<char[]> m_read; // the bytes instead, when read from a file
-    std::size_t m_readSize = 0;
-    std::string m_lineEnd = "\n"; // the file's own line-end style, for the lines a write adds
+    std::unique_ptr<MappedFile> m_mapped; // the bytes instead, when mapped from a file
+    std::string m_lineEnd = "\n";         // the file's own line-end style, for the lines a write adds
     Encoding m_encoding = Encoding::Utf8;
     std::vector<Section> m_sections; // the first section of each name, in file order
     // The key lines in file order, as the pieces found them; the keys of piece p are numbered from
