@@ -130,6 +130,16 @@ void prepareForPicture(qt::QtWindowHost& host) {
     host.processPendingEvents();
 }
 
+// Shows the background picture chosen while the window was made. While it still decodes, the window
+// is drawn once off the screen: the first drawing loads the fonts and glyphs, work the first paint
+// of the window or its picture then finds done.
+void showBackground(MainWindow& window, qt::QtWindowHost& host) {
+    if (BackgroundReadAheadPending(window))
+        (void)host.renderClientArea();
+    FinishBackgroundReadAhead(window);
+    host.processPendingEvents();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -224,7 +234,8 @@ int main(int argc, char** argv) {
     LinuxDesktopWallpaper desktop(ProcessEnvironment);
     LinuxSystemInfo system;
     qt::QtWindowHost host;
-    desktop.setCapturedPicture([&host] { return host.lastCapture(); });
+    host.setCaptureListener(
+        [&desktop](const QImage& picture, const QString& bitmap) { desktop.pictureCaptured(picture, bitmap); });
     SystemRandom random;
     qt::QtDialogHost dialogs(&host.window(), &pictures);
     // A run that only makes a picture has no one to answer a message box: it says so on standard
@@ -233,6 +244,8 @@ int main(int argc, char** argv) {
 
     MainWindow window(Services{profile, clock, pictures, help, desktop, system, host, dialogs, random, helpDirectory(),
                                dataDir, ProcessEnvironment, builtInPicturesDirectory()});
+    // The picture decodes while the widgets are built and the load handler runs.
+    StartBackgroundReadAhead(window);
     host.bind(window.model, window, &pictures);
     qt::EditorKeys editorKeys(host.window(), window.model, window);
     // The load handler places the window, so it runs before the window is shown.
@@ -241,15 +254,18 @@ int main(int argc, char** argv) {
     int status = 0;
     if (render) {
         prepareForPicture(host);
+        showBackground(window, host);
         if (!qt::savePicture(host.renderClientArea(), renderFile))
             status = fail(QStringLiteral("cannot write '%1'").arg(renderFile));
     } else if (wallpaper) {
         prepareForPicture(host);
+        showBackground(window, host);
         RefreshWallpaper(window);
     } else {
         // Another instance, a sync tool or an editor may change the notes while the window is open.
         const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),
                                         [&window] { NotesFile_Change(window); });
+        showBackground(window, host);
         host.window().show();
         // A window left open overnight draws the new day.
         qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });

@@ -4,6 +4,7 @@
 #include "core/Controls.h"
 #include "core/Folder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -51,18 +52,50 @@ std::string pickFrom(const std::string& folder, PictureLoader& pictures, RandomS
     return {};
 }
 
+// A picture of the folder, else one of the program's own; "" when neither has one that loads.
+std::string pickAny(const std::string& imageDir, const std::string& builtInDir, PictureLoader& pictures,
+                    RandomSource& random, int widthPx, int heightPx) {
+    std::string picture = pickFrom(WithSeparator(imageDir), pictures, random, widthPx, heightPx);
+    if (picture.empty())
+        picture = pickFrom(WithSeparator(builtInDir), pictures, random, widthPx, heightPx);
+    return picture;
+}
+
+int widthPxOf(const ControlModel& model) { return model.get(controls::I_cal).width / TwipsPerPixel; }
+int heightPxOf(const ControlModel& model) { return model.get(controls::I_cal).height / TwipsPerPixel; }
+
+void show(ControlModel& model, const std::string& picture) {
+    ControlRef image = model(controls::I_cal);
+    if (!picture.empty() || !image->picture.empty())
+        image.setPicture(picture);
+}
+
 } // namespace
 
 void PickBackground(ControlModel& model, PictureLoader& pictures, RandomSource& random, const std::string& imageDir,
                     const std::string& builtInDir) {
-    ControlRef image = model(controls::I_cal);
-    const int widthPx = image->width / TwipsPerPixel;
-    const int heightPx = image->height / TwipsPerPixel;
-    std::string picture = pickFrom(WithSeparator(imageDir), pictures, random, widthPx, heightPx);
-    if (picture.empty())
-        picture = pickFrom(WithSeparator(builtInDir), pictures, random, widthPx, heightPx);
-    if (!picture.empty() || !image->picture.empty())
-        image.setPicture(picture);
+    show(model, pickAny(imageDir, builtInDir, pictures, random, widthPxOf(model), heightPxOf(model)));
+}
+
+BackgroundReadAhead::BackgroundReadAhead(const ControlModel& model, PictureLoader& pictures, RandomSource& random,
+                                         std::string imageDir, std::string builtInDir)
+    : m_pictures(pictures), m_random(random), m_imageDir(std::move(imageDir)), m_builtInDir(std::move(builtInDir)),
+      m_widthPx(widthPxOf(model)), m_heightPx(heightPxOf(model)) {
+    m_picture = std::async(std::launch::async, [this] {
+        return pickAny(m_imageDir, m_builtInDir, m_pictures, m_random, m_widthPx, m_heightPx);
+    });
+}
+
+bool BackgroundReadAhead::done() const {
+    return m_picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void BackgroundReadAhead::finish(ControlModel& model, const std::string& imageDir, const std::string& builtInDir) {
+    std::string picture = m_picture.get();
+    if (imageDir != m_imageDir || builtInDir != m_builtInDir || widthPxOf(model) != m_widthPx ||
+        heightPxOf(model) != m_heightPx)
+        picture = pickAny(imageDir, builtInDir, m_pictures, m_random, widthPxOf(model), heightPxOf(model));
+    show(model, picture);
 }
 
 } // namespace dayscape

@@ -21,7 +21,8 @@ public:
     virtual bool reads(PictureFormat format) const = 0;
     // Decodes the picture file, only as the format its extension names, and keeps it, scaled once to
     // widthPx x heightPx, for the window layer to show under the key "file:" + path. Returns false
-    // (and keeps nothing) when the file cannot be read whole as a picture of a sane size.
+    // (and keeps nothing) when the file cannot be read whole as a picture of a sane size. May run on
+    // a thread other than the one that shows the pictures, one load at a time.
     virtual bool load(const std::string& path, int widthPx, int heightPx) = 0;
 };
 

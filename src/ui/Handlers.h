@@ -7,6 +7,14 @@ namespace dayscape {
 class MainWindow;
 
 // Start-up and repaint.
+// Starts choosing and decoding the background picture on a thread of its own, before the load
+// handler, which then leaves the picture to FinishBackgroundReadAhead: a big photo decodes while
+// the window is made and first drawn.
+void StartBackgroundReadAhead(MainWindow& window);
+// Whether the picture is still being decoded.
+bool BackgroundReadAheadPending(const MainWindow& window);
+// Shows the picture chosen ahead, once the load handler has run; does nothing when none was started.
+void FinishBackgroundReadAhead(MainWindow& window);
 void Form_Load(MainWindow& window);
 void Form_Paint(MainWindow& window);
 void Form_Help(MainWindow& window);

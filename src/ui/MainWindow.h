@@ -6,6 +6,7 @@
 #include "appointments/AppointmentStore.h"
 #include "calendar/ViewContext.h"
 #include "core/MainState.h"
+#include "desktop/Background.h"
 #include "platform/Clock.h"
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
@@ -19,6 +20,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
+#include <memory>
 #include <string>
 
 namespace dayscape {
@@ -61,6 +63,9 @@ public:
     // A new day was seen while it could not be drawn (a panel open, another handler running): the
     // clock is checked again after the next handler.
     bool clockCheckWaiting = false;
+    // The background picture being chosen while the window is made; the load handler leaves it to
+    // FinishBackgroundReadAhead.
+    std::unique_ptr<BackgroundReadAhead> backgroundReadAhead;
 
 private:
     int m_handling = 0; // handlers running, nested ones included

@@ -21,15 +21,21 @@ void setLanguageCaptions(MainWindow& window) {
         window.model(change.control).setCaption(std::string(change.caption));
 }
 
+// The picture folder the settings name, ending in "/"; "" when they name none.
+std::string pictureDirectorySetting(const ProfileService& profile, const std::string& settingsFile) {
+    const std::string dir = ReadSetting(profile, settingsFile, Setting::ImageDir);
+    return dir.empty() ? dir : WithSeparator(dir);
+}
+
 void takePictureDirectory(MainWindow& window) {
     MainState& state = window.state;
-    std::string dir = ReadSetting(window.services.profile, state.settingsFile(), Setting::ImageDir);
+    std::string dir = pictureDirectorySetting(window.services.profile, state.settingsFile());
     if (dir.empty()) {
         state.ImageDir = state.SettingsDir;
         if (!WriteSetting(window.services.profile, state.settingsFile(), Setting::ImageDir, state.ImageDir))
             TellUnsaved(window, Unsaved::Startup, state.settingsFile());
     } else {
-        state.ImageDir = WithSeparator(dir);
+        state.ImageDir = std::move(dir);
     }
 }
 
@@ -58,6 +64,28 @@ void placeWindow(MainWindow& window) {
 
 } // namespace
 
+void StartBackgroundReadAhead(MainWindow& window) {
+    const Services& services = window.services;
+    // The folder the load handler will take: the one the settings name, else the settings' own.
+    const std::string settingsDir = SettingsDirFrom(services.profile.windowsDirectory());
+    std::string imageDir = pictureDirectorySetting(services.profile, settingsDir + std::string(SettingsFileName));
+    if (imageDir.empty())
+        imageDir = settingsDir;
+    window.backgroundReadAhead = std::make_unique<BackgroundReadAhead>(
+        window.model, services.pictures, services.random, std::move(imageDir), services.builtInPicturesDir);
+}
+
+bool BackgroundReadAheadPending(const MainWindow& window) {
+    return window.backgroundReadAhead && !window.backgroundReadAhead->done();
+}
+
+void FinishBackgroundReadAhead(MainWindow& window) {
+    if (!window.backgroundReadAhead)
+        return;
+    window.backgroundReadAhead->finish(window.model, window.state.ImageDir, window.services.builtInPicturesDir);
+    window.backgroundReadAhead.reset();
+}
+
 void Form_Load(MainWindow& window) {
     MainState& state = window.state;
     ProfileService& profile = window.services.profile;
@@ -68,8 +96,9 @@ void Form_Load(MainWindow& window) {
     setLanguageCaptions(window);
     SetFixedTexts(window.model, state.LanguageCode);
     takePictureDirectory(window);
-    PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir,
-                   window.services.builtInPicturesDir);
+    if (!window.backgroundReadAhead)
+        PickBackground(window.model, window.services.pictures, window.services.random, state.ImageDir,
+                       window.services.builtInPicturesDir);
     state.SelectedCell = -1;
     state.RvColorIndex = 0;
     takeDates(window);

@@ -67,6 +67,20 @@ TEST_F(Background, SingleBitmapIsAlwaysChosenAtTheControlsSize) {
     EXPECT_EQ(sized.height, 2115 / 15);
 }
 
+// A choice made ahead for a folder the load handler did not take (the settings changed meanwhile)
+// gives way to a pick from the folder it took.
+TEST_F(Background, AReadAheadOfAnotherFolderGivesWayToThePickedFolder) {
+    TempDir other;
+    const std::string theirs = other.write("theirs.bmp", "BM");
+    loader.readable.insert(theirs);
+    const std::string ours = bitmap("ours.bmp");
+    ControlModel model(MainWindowLayout());
+    BackgroundReadAhead readAhead(model, loader, random, other.str(), {});
+    readAhead.finish(model, dir.str(), {});
+    EXPECT_EQ(model.get("I_cal").picture, "file:" + ours);
+    EXPECT_EQ(loader.tried(), (std::vector<std::string>{theirs, ours}));
+}
+
 TEST_F(Background, EveryPictureFormatAboutEquallyOftenWhateverTheCase) {
     const std::vector<std::string> names{"a.bmp", "ARCADE.BMP", "c.Bmp", "phone.JPG", "d.jpeg", "e.png", "f.webp"};
     std::set<std::string> expected;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -128,6 +129,15 @@ QByteArray jpegClaiming(QByteArray jpeg, quint16 width, quint16 height) {
     return jpeg;
 }
 
+// The JPEG, as long as before, with an end marker halfway through its pixel data: its header is
+// whole, its pixels are not.
+QByteArray jpegEndingAmidItsPixels(QByteArray jpeg) {
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype pixels = scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
+    EXPECT_TRUE(scan > 0 && jpeg.size() - pixels > 16) << "no pixel data to damage";
+    jpeg.replace((pixels + jpeg.size()) / 2, 2, "\xFF\xD9");
+    return jpeg;
+}
 // Red, green, blue and white as palette entries (blue, green, red, unused).
 const QByteArray FourColours = bytes({0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0});
 
@@ -215,6 +225,8 @@ TEST_F(QtPictureLoaderTest, RefusesHostileAndCutShortFiles) {
         {"cut png.png", png.left(png.size() - 20)},
         {"cut jpeg.jpg", jpeg.left(jpeg.size() * 2 / 3)},
         {"cut progressive jpeg.jpg", progressive.left(progressive.size() / 2)},
+        {"progressive jpeg cut before its last scan.jpg", progressive.left(progressive.lastIndexOf("\xFF\xDA"))},
+        {"jpeg ending amid its pixels.jpg", jpegEndingAmidItsPixels(jpeg)},
         {"header only.bmp", bmp24.left(14 + 40)},
     };
     for (const Case& c : cases) {
@@ -247,6 +259,31 @@ TEST_F(QtPictureLoaderTest, ACutBitmapGivesWayToTheNextCandidate) {
         PickBackground(model, loader, random, dir.str());
         ASSERT_EQ(model.get("I_cal").picture, "file:" + good);
     }
+}
+
+// The picture chosen while the window is made, on a thread of its own: a JPEG whose header is whole
+// but whose pixels are damaged gives way to another candidate, so the panel is never partly grey,
+// and from the same draws the choice is the one a pick without the read-ahead makes.
+TEST_F(QtPictureLoaderTest, ThePictureReadAheadShowsWhatAPickShowsAndSkipsADamagedJpeg) {
+    const QByteArray jpeg = encoded(fourColours(64), "jpeg");
+    const std::string damaged = write("damaged.jpg", jpegEndingAmidItsPixels(jpeg));
+    write("good.jpg", jpeg);
+    write("good.png", encoded(fourColours(64), "png"));
+    std::set<std::string> shown;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        SeededRandom random(seed), sameDraws(seed);
+        ControlModel picked(MainWindowLayout()), ahead(MainWindowLayout());
+        PickBackground(picked, loader, random, dir.str());
+        BackgroundReadAhead readAhead(ahead, loader, sameDraws, dir.str(), {});
+        readAhead.finish(ahead, dir.str(), {});
+        const std::string picture = ahead.get("I_cal").picture;
+        ASSERT_EQ(picture, picked.get("I_cal").picture);
+        EXPECT_NE(picture, "file:" + damaged);
+        EXPECT_EQ(loader.picture(picture).size(), QSize(457, 141));
+        shown.insert(picture);
+    }
+    EXPECT_EQ(shown.size(), 2u) << "each whole picture is chosen";
 }
 
 TEST_F(QtPictureLoaderTest, PixelsBeyondAShortPaletteAreBlack) {

@@ -97,12 +97,14 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
         ASSERT_TRUE(image.save(QString::fromStdString(bitmap), "BMP"));
     }
 
-    // A fake tool: logs its name and arguments, then runs the shell text body.
+    // A fake tool: logs its name and arguments, then runs the shell text body. The entry is appended
+    // in one write, so tools run side by side do not mix their lines.
     void tool(const std::string& name, const std::string& body = "") {
         const std::string script =
             "#!/bin/sh\n"
             "{ printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; }"
-            " >> \"$DAYSCAPE_TOOL_LOG\"\n" +
+            " > \"$DAYSCAPE_TOOL_LOG.$$\"\n"
+            "/bin/cat \"$DAYSCAPE_TOOL_LOG.$$\" >> \"$DAYSCAPE_TOOL_LOG\" && /bin/rm -f \"$DAYSCAPE_TOOL_LOG.$$\"\n" +
             body + "\n";
         const std::string path = tools.write(name, script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
@@ -253,12 +255,17 @@ TEST_F(WallpaperSetter, GSettingsDesktopsGetAFreshPngCentred) {
         const QImage image(QString::fromStdString(copy), "PNG");
         EXPECT_EQ(image.size(), QSize(40, 30));
 
-        const std::vector<Call> log = calls();
+        std::vector<Call> log = calls();
         ASSERT_EQ(log.size(), c.dark ? 3u : 2u);
-        EXPECT_EQ(log[0], (Call{"gsettings", "set", c.schema, "picture-options", "'centered'"}));
-        for (std::size_t i = 1; i < log.size(); ++i) {
+        // The keys are set side by side, in no particular order.
+        const auto options =
+            std::find(log.begin(), log.end(), Call{"gsettings", "set", c.schema, "picture-options", "'centered'"});
+        ASSERT_NE(options, log.end());
+        log.erase(options);
+        std::sort(log.begin(), log.end());
+        for (std::size_t i = 0; i < log.size(); ++i) {
             ASSERT_EQ(log[i].size(), 5u);
-            EXPECT_EQ(log[i][3], i == 1 ? c.key : c.key + "-dark");
+            EXPECT_EQ(log[i][3], i == 0 ? c.key : c.key + "-dark");
             const std::string value = unquote(log[i][4], '\'');
             EXPECT_EQ(c.uri ? fromUri(value) : value, copy);
         }
@@ -314,6 +321,15 @@ TEST_F(WallpaperSetter, AFailedSetKeepsTheCopyTheDesktopShows) {
     tool("gsettings", "exit 1");
     EXPECT_FALSE(set());
     EXPECT_EQ(onlyCopy(), shown);
+
+    // Refused for the light style but taken for the dark one: each may show a copy of its own.
+    QThread::msleep(2);
+    tool("gsettings", "[ \"$3\" = picture-uri ] && exit 1; exit 0");
+    EXPECT_FALSE(set());
+    EXPECT_EQ(errorLines(), 1) << err;
+    const std::string darkOnly = onlyCopyAmong({QFileInfo(QString::fromStdString(shown)).fileName()});
+    EXPECT_TRUE(std::filesystem::exists(shown));
+    EXPECT_FALSE(darkOnly.empty());
 }
 
 // The copy is the captured picture itself, not the bitmap decoded again.
@@ -322,14 +338,29 @@ TEST_F(WallpaperSetter, TheCopyIsMadeFromTheCapturedPicture) {
     tool("xfconf-query");
     QImage captured(40, 30, QImage::Format_ARGB32_Premultiplied);
     captured.fill(Qt::magenta);
-    LinuxDesktopWallpaper setter(session.environment());
-    setter.setCapturedPicture([&captured] { return captured; });
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(setter.set(bitmap, ""));
-    ::testing::internal::GetCapturedStderr();
-    const QImage copy(QString::fromStdString(onlyCopy()), "PNG");
+    const QString capturedBitmap = QString::fromStdString(bitmap);
+    {
+        LinuxDesktopWallpaper setter(session.environment());
+        setter.pictureCaptured(captured, capturedBitmap);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(setter.set(bitmap, ""));
+        ::testing::internal::GetCapturedStderr();
+    }
+    const std::string shown = onlyCopy();
+    const QImage copy(QString::fromStdString(shown), "PNG");
     EXPECT_EQ(copy.size(), captured.size());
     EXPECT_EQ(copy.pixelColor(5, 5), QColor(Qt::magenta));
+
+    // A copy made for a capture that no route took is removed: the user's command gets the bitmap,
+    // and an export whose bitmap could not be written never comes to the setting.
+    tool("my-setter");
+    {
+        LinuxDesktopWallpaper setter(session.environment());
+        setter.pictureCaptured(captured, capturedBitmap);
+        ASSERT_TRUE(setter.set(bitmap, "my-setter"));
+        setter.pictureCaptured(captured, capturedBitmap);
+    }
+    EXPECT_EQ(onlyCopy(), shown);
 }
 
 TEST_F(WallpaperSetter, PlasmaGetsThePathAsAnEscapedScriptLiteral) {
@@ -465,9 +496,10 @@ TEST_F(WallpaperSetter, AFailingOrHangingToolEndsInTime) {
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
     struct Case {
         const char* body;
-        std::size_t calls; // after a hang no further tool is waited for
+        std::size_t calls;
     };
-    for (const Case c : {Case{"exit 1", 2}, Case{"exec /bin/sleep 30", 1}}) {
+    // The three keys are set side by side; the hung runs are killed when the budget is spent.
+    for (const Case c : {Case{"exit 1", 3}, Case{"exec /bin/sleep 30", 3}}) {
         SCOPED_TRACE(c.body);
         std::filesystem::remove(tools.path() / "log");
         tool("gsettings", c.body);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Types.h"
 #include "support/WindowFixture.h"
+#include "ui/Handlers.h"
 #include "ui/WindowPlacement.h"
 
 #include <gtest/gtest.h>
@@ -247,5 +248,43 @@ TEST(Startup, LoadHandlerReadsWhatItNeedsAndShowsItsStepsInOrder) {
             return r.find("|Pavonet Dayscape|") == std::string::npos && r.find("|intl|") == std::string::npos;
         });
         EXPECT_EQ(notesRead, c.drawn);
+    }
+}
+
+// The picture chosen while the window is made comes from the folder the load handler takes (the one
+// the settings name, else the settings' own) and is the one the load handler alone shows.
+TEST(Startup, ThePictureChosenAheadIsTheOneTheLoadShows) {
+    TempDir config;
+    const std::string dir = config.str();
+    std::set<std::string> readable;
+    for (const char* name : {"a.bmp", "b.png", "c.jpg", "pics/d.bmp", "pics/e.jpg", "pics/f.png"})
+        readable.insert(config.write(name, "picture"));
+    const auto shown = [&](bool ahead, unsigned seed, const std::string& imageDir) {
+        FakeServices fakes;
+        fakes.random = SeededRandom(seed);
+        // The loader keeps a log of its own: it runs on the read-ahead's thread.
+        CallLog pictureLog;
+        FakePictureLoader pictures(pictureLog);
+        pictures.readable = readable;
+        MemoryProfile profile(fakes.log, dir);
+        if (!imageDir.empty())
+            profile.writePrivate(SettingsSection, "ImageDir", imageDir, "Orbe.INI");
+        MainWindow window(Services{profile, fakes.clock, pictures, fakes.help, fakes.wallpaper, fakes.system,
+                                   fakes.host, fakes.dialogs, fakes.random, "/program/", "/data/"});
+        if (ahead)
+            StartBackgroundReadAhead(window);
+        window.handle(ControlEvent{"FM_cal", -1, EventKind::Load});
+        FinishBackgroundReadAhead(window);
+        return window.model.get("I_cal").picture;
+    };
+    for (const std::string& imageDir : {std::string(), dir + "pics"}) {
+        std::set<std::string> seen;
+        for (unsigned seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(imageDir + " " + std::to_string(seed));
+            const std::string picture = shown(true, seed, imageDir);
+            EXPECT_EQ(picture, shown(false, seed, imageDir));
+            seen.insert(picture.substr(0, picture.rfind('/') + 1));
+        }
+        EXPECT_EQ(seen, std::set<std::string>{"file:" + (imageDir.empty() ? dir : imageDir + "/")});
     }
 }

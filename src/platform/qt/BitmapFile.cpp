@@ -52,9 +52,8 @@ int lockedTemporary(const QByteArray& temporary) {
     return -1;
 }
 
-} // namespace
-
-bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary) {
+// Writes through the fixed temporary with write(QFile&), then gives the file its name.
+template <typename Write> bool replaceThrough(const QString& path, const QString& temporary, Write write) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray staging = QFile::encodeName(temporary.isEmpty() ? path + QStringLiteral(".new") : temporary);
     const int fd = lockedTemporary(staging);
@@ -65,14 +64,7 @@ bool saveReplacing(const QImage& image, const QString& path, const QByteArray& f
               ::fchmod(fd, ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0600) == 0;
     if (ok) {
         QFile file;
-        ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
-        if (format == "png") {
-            ok = ok && writeFastPng(image.convertToFormat(QImage::Format_RGBX8888), file);
-        } else {
-            QImageWriter writer(&file, format);
-            ok = ok && writer.write(format == "bmp" ? image.convertToFormat(QImage::Format_RGB888) : image);
-        }
-        ok = ok && file.flush();
+        ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(file) && file.flush();
     }
     // On the disk before it takes the name, so that a crash leaves the old picture or the new one.
     ok = ok && ::fsync(fd) == 0 && ::rename(staging.constData(), target.constData()) == 0;
@@ -80,6 +72,21 @@ bool saveReplacing(const QImage& image, const QString& path, const QByteArray& f
         ::unlink(staging.constData());
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format, const QString& temporary) {
+    return replaceThrough(path, temporary, [&](QFile& file) {
+        if (format == "png")
+            return writeFastPng(image.convertToFormat(QImage::Format_RGBX8888), file);
+        QImageWriter writer(&file, format);
+        return writer.write(format == "bmp" ? image.convertToFormat(QImage::Format_RGB888) : image);
+    });
+}
+
+bool saveBytesReplacing(const QByteArray& bytes, const QString& path, const QString& temporary) {
+    return replaceThrough(path, temporary, [&](QFile& file) { return file.write(bytes) == bytes.size(); });
 }
 
 bool saveBitmap24(const QImage& image, const QString& path) {

@@ -20,6 +20,10 @@ bool saveBitmap24(const QImage& image, const QString& path);
 bool saveReplacing(const QImage& image, const QString& path, const QByteArray& format = "bmp",
                    const QString& temporary = {});
 
+// Saves bytes already encoded as saveReplacing saves a picture: through the fixed temporary, on the
+// disk before the file takes its name.
+bool saveBytesReplacing(const QByteArray& bytes, const QString& path, const QString& temporary = {});
+
 // Saves by the file name's extension: ".bmp" as saveBitmap24, ".png" without an alpha channel (the
 // pictures saved are of windows, opaque, as in the bitmap), anything else through Qt's writers.
 // Returns false when the format is unknown or the write failed.

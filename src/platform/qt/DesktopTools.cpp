@@ -53,32 +53,52 @@ QString FindTool(const QString& name) {
     return {};
 }
 
-ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
-                   bool captureOutput) {
-    ToolResult result;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardInputFile(QProcess::nullDevice());
+StartedTool::StartedTool(const QString& program, const QStringList& arguments, bool captureOutput)
+    : m_process(std::make_unique<QProcess>()), m_captureOutput(captureOutput) {
+    m_process->setProgram(program);
+    m_process->setArguments(arguments);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->setStandardInputFile(QProcess::nullDevice());
     if (!captureOutput)
-        process.setStandardOutputFile(QProcess::nullDevice());
-    // The timeout covers the start and the run together.
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->start();
+}
+
+StartedTool::StartedTool(StartedTool&&) noexcept = default;
+StartedTool& StartedTool::operator=(StartedTool&&) noexcept = default;
+
+StartedTool::~StartedTool() {
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+ToolResult StartedTool::wait(std::chrono::milliseconds timeout) {
+    if (m_waited)
+        return m_result;
+    m_waited = true;
+    QProcess& process = *m_process;
     const QDeadlineTimer deadline(std::max<qint64>(timeout.count(), 1)); // a negative one waits for ever
-    process.start();
     if (!process.waitForStarted(int(std::max<qint64>(deadline.remainingTime(), 1))))
-        return result;
-    result.started = true;
+        return m_result;
+    m_result.started = true;
     if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-        result.timedOut = true;
+        m_result.timedOut = true;
         process.kill();
         process.waitForFinished(1000);
-        return result;
+        return m_result;
     }
-    if (captureOutput)
-        result.output = process.readAllStandardOutput();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    if (m_captureOutput)
+        m_result.output = process.readAllStandardOutput();
+    m_result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return m_result;
+}
+
+ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
+                   bool captureOutput) {
+    // The timeout covers the start and the run together.
+    return StartedTool(program, arguments, captureOutput).wait(timeout);
 }
 
 qint64 StartDetachedTool(const QString& program, const QStringList& arguments) {

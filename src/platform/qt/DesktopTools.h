@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
+
+class QProcess;
 
 namespace dayscape {
 
@@ -28,6 +31,27 @@ QString FindTool(const QString& name);
 // captureOutput is set.
 ToolResult RunTool(const QString& program, const QStringList& arguments, std::chrono::milliseconds timeout,
                    bool captureOutput = false);
+
+// A tool started at once and waited for later, so that tools whose order does not matter run side
+// by side. The tool's standard error goes to ours; its standard output is kept when captureOutput
+// is set. One that is still running when this ends is killed.
+class StartedTool {
+public:
+    StartedTool(const QString& program, const QStringList& arguments, bool captureOutput = false);
+    StartedTool(StartedTool&&) noexcept;
+    StartedTool& operator=(StartedTool&&) noexcept;
+    ~StartedTool();
+
+    // Waits at most timeout for the tool, its start included; a tool still running then is killed.
+    // The result once known stays the answer.
+    ToolResult wait(std::chrono::milliseconds timeout);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    bool m_captureOutput = false;
+    bool m_waited = false;
+    ToolResult m_result;
+};
 
 // Starts a tool that keeps running (a wallpaper daemon) in its own session; returns its process id,
 // 0 when it could not be started.

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "platform/qt/BitmapFile.h"
 #include "platform/qt/DesktopTools.h"
+#include "platform/qt/PngFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -89,11 +90,9 @@ bool needsPngCopy(DesktopFamily family, const Environment& environment) {
     return !variable(environment, "DISPLAY").isEmpty() && FindTool(QStringLiteral("feh")).isEmpty();
 }
 
-// A PNG under a name not used before, made from the captured picture when there is one (decoding
-// the bitmap just written would cost as much again).
-QString freshPngCopy(const QString& bitmap, const QImage& captured) {
-    const QImage image = captured.isNull() ? QImage(bitmap) : captured;
-    if (image.isNull())
+// The PNG bytes under a name not used before.
+QString freshPngCopy(const QString& bitmap, const QByteArray& png) {
+    if (png.isEmpty())
         return {};
     const QDir folder = QFileInfo(bitmap).absoluteDir();
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -102,18 +101,18 @@ QString freshPngCopy(const QString& bitmap, const QImage& captured) {
         name = copyPrefix() + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".png");
     // Through one fixed temporary, as the bitmap: a killed export leaves nothing the next one does
     // not take over.
-    if (!qt::saveReplacing(image, folder.filePath(name), "png",
-                           folder.filePath(copyPrefix() + QStringLiteral("png.new"))))
+    if (!qt::saveBytesReplacing(png, folder.filePath(name), folder.filePath(copyPrefix() + QStringLiteral("png.new"))))
         return {};
     return folder.filePath(name);
 }
 
 // After a desktop took the new copy the older ones go; when it did not, the one it shows stays and
-// only the new copy goes.
-void removeCopies(const QString& folderPath, const QString& fresh, bool taken) {
+// only the new copy goes. When it took the copy for one of its styles only, each style may show a
+// copy of its own: all stay.
+void removeCopies(const QString& folderPath, const QString& fresh, bool taken, bool takenInPart) {
     QDir folder(folderPath);
     if (!taken) {
-        if (!fresh.isEmpty())
+        if (!fresh.isEmpty() && !takenInPart)
             folder.remove(QFileInfo(fresh).fileName());
         return;
     }
@@ -223,10 +222,49 @@ LinuxDesktopWallpaper::LinuxDesktopWallpaper(Environment environment, std::chron
                                              WallpaperPortal portal)
     : m_environment(std::move(environment)), m_budget(budget), m_portal(std::move(portal)) {}
 
+LinuxDesktopWallpaper::~LinuxDesktopWallpaper() { dropUntakenCopy(); }
+
+void LinuxDesktopWallpaper::pictureCaptured(const QImage& picture, const QString& bitmapPath) {
+    dropUntakenCopy();
+    // Decided before the WallpaperCommand is known: with one, the copy was made for nothing, on a
+    // thread of its own, and is removed again.
+    if (!m_portal.mayAnswer() && !needsPngCopy(sessionDesktop(m_environment), m_environment))
+        return;
+    const QString bitmap = QFileInfo(bitmapPath).absoluteFilePath();
+    // Where no thread can be started the copy is made when a route asks for it.
+    m_capturedCopy = std::async(std::launch::async | std::launch::deferred,
+                                [picture, bitmap] { return freshPngCopy(bitmap, qt::encodeFastPng(picture)); });
+}
+
+QString LinuxDesktopWallpaper::takeCopy(const QString& bitmap) {
+    if (m_capturedCopy.valid()) {
+        const QString copy = m_capturedCopy.get();
+        if (copy.isEmpty() || QFileInfo(copy).absolutePath() == QFileInfo(bitmap).absolutePath())
+            return copy;
+        QFile::remove(copy); // made for a bitmap of another folder
+    }
+    const QImage image(bitmap);
+    return image.isNull() ? QString() : freshPngCopy(bitmap, qt::encodeFastPng(image));
+}
+
+void LinuxDesktopWallpaper::dropUntakenCopy() {
+    if (!m_capturedCopy.valid())
+        return;
+    // One that was put off for want of a thread is simply never made.
+    if (m_capturedCopy.wait_for(std::chrono::seconds::zero()) == std::future_status::deferred) {
+        m_capturedCopy = {};
+        return;
+    }
+    const QString copy = m_capturedCopy.get();
+    if (!copy.isEmpty())
+        QFile::remove(copy);
+}
+
 bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string& command) {
     const QString bitmap = QFileInfo(QString::fromStdString(bitmapPath)).absoluteFilePath();
     m_problem.clear();
     m_outOfTime = false;
+    m_copyTakenInPart = false;
     m_deadline = std::chrono::steady_clock::now() + m_budget;
 
     bool done = false;
@@ -240,18 +278,20 @@ bool LinuxDesktopWallpaper::set(const std::string& bitmapPath, const std::string
         const bool portalCopy = m_portal.mayAnswer();
         const auto pictureFor = [&](bool needsCopy) {
             if (needsCopy && copy.isEmpty())
-                copy = freshPngCopy(bitmap, m_captured ? m_captured() : QImage());
+                copy = takeCopy(bitmap);
             return needsCopy && !copy.isEmpty() ? copy : bitmap;
         };
         // In a sandbox the desktop's tools cannot reach the desktop; elsewhere the portal is the
         // route for a desktop none of them serves.
         done = m_portal.preferred() && setThroughPortal(pictureFor(portalCopy));
         if (!done && !timeIsUp())
-            done = setOn(family, pictureFor(needsPngCopy(family, m_environment)));
+            done = setOn(family, [&] { return pictureFor(needsPngCopy(family, m_environment)); });
         if (!done && !timeIsUp() && !m_portal.preferred())
             done = setThroughPortal(pictureFor(portalCopy));
-        removeCopies(QFileInfo(bitmap).absolutePath(), copy, done);
+        removeCopies(QFileInfo(bitmap).absolutePath(), copy, done, m_copyTakenInPart);
     }
+    // The copy belongs to this picture only.
+    dropUntakenCopy();
     if (!done && timeIsUp())
         noteTimeIsUp(QStringLiteral("the desktop setting"));
     // Out of time after a part was done (some of XFCE's backdrops): said as plainly as a failure.
@@ -304,54 +344,76 @@ void LinuxDesktopWallpaper::noteTimeIsUp(const QString& what) {
 
 bool LinuxDesktopWallpaper::run(const QString& tool, const QStringList& arguments, QByteArray* output) {
     // One budget for everything: slow tools, fallbacks and backdrops add up, and the quit waits.
-    const QString name = QFileInfo(tool).fileName();
     if (timeIsUp()) {
-        noteTimeIsUp(name);
+        noteTimeIsUp(QFileInfo(tool).fileName());
         return false;
     }
-    const ToolResult result = RunTool(tool, arguments, timeLeft(), output != nullptr);
+    StartedTool started(tool, arguments, output != nullptr);
+    return finish(started, tool, output);
+}
+
+bool LinuxDesktopWallpaper::finish(StartedTool& started, const QString& tool, QByteArray* output) {
+    const ToolResult result = started.wait(timeLeft());
     if (result.timedOut)
-        noteTimeIsUp(name);
+        noteTimeIsUp(QFileInfo(tool).fileName());
     if (output)
         *output = result.output;
     return result.ok();
 }
 
-bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const QString& picture) {
-    const QString uri = QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded);
+bool LinuxDesktopWallpaper::setOn(DesktopFamily family, const LazyPicture& picture) {
     switch (family) {
     case DesktopFamily::Gnome:
-        return setGSettings(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), uri, true);
+        return setGSettings(QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), picture,
+                            true, true);
     case DesktopFamily::Cinnamon:
-        return setGSettings(QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), uri,
-                            false);
+        return setGSettings(QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), picture,
+                            true, false);
     case DesktopFamily::Mate:
-        return setGSettings(QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), picture, false);
-    case DesktopFamily::Plasma: return setPlasma(picture);
-    case DesktopFamily::Xfce: return setXfce(picture);
-    case DesktopFamily::Lxqt: return setLxqt(picture);
-    case DesktopFamily::Sway: return setSway(picture);
-    case DesktopFamily::Other: return setOther(picture);
+        return setGSettings(QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), picture, false,
+                            false);
+    case DesktopFamily::Plasma: return setPlasma(picture());
+    case DesktopFamily::Xfce: return setXfce(picture());
+    case DesktopFamily::Lxqt: return setLxqt(picture());
+    case DesktopFamily::Sway: return setSway(picture());
+    case DesktopFamily::Other: return setOther(picture());
     }
     return false;
 }
 
-bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const QString& pictureValue,
-                                         bool darkToo) {
+bool LinuxDesktopWallpaper::setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture,
+                                         bool asUri, bool darkToo) {
     const QString gsettings = requireTool(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
         return false;
-    // The options first, so the desktop draws the new picture centred from the start.
-    run(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("'centered'")});
-    const QString value = GVariantStringLiteral(pictureValue);
-    if (!run(gsettings, {QStringLiteral("set"), schema, pictureKey, value})) {
+    const auto setKey = [&](const QString& key, const QString& value) {
+        return StartedTool(gsettings, {QStringLiteral("set"), schema, key, value});
+    };
+    if (timeIsUp()) {
+        noteTimeIsUp(QStringLiteral("gsettings"));
+        return false;
+    }
+    // The desktop reads all of its keys again at each change, so their order only decides what it
+    // may show for a moment; each run of gsettings waits for the settings service, one after the
+    // other they would cost that wait three times. The options start first, while the copy is finished.
+    StartedTool options = setKey(QStringLiteral("picture-options"), QStringLiteral("'centered'"));
+    const QString path = picture();
+    const QString value = GVariantStringLiteral(asUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path);
+    StartedTool light = setKey(pictureKey, value);
+    std::optional<StartedTool> dark;
+    if (darkToo)
+        dark.emplace(setKey(pictureKey + QStringLiteral("-dark"), value));
+    const bool lightSet = finish(light, gsettings);
+    // GNOME shows this one in its dark style; versions without the key refuse it, which is fine.
+    const bool darkSet = dark && finish(*dark, gsettings);
+    // Refused options leave the desktop's own, which is fine too.
+    finish(options, gsettings);
+    if (!lightSet) {
+        m_copyTakenInPart = darkSet;
         if (!m_outOfTime)
             m_problem = QStringLiteral("gsettings failed");
         return false;
     }
-    // GNOME shows this one in its dark style; versions without the key refuse it, which is fine.
-    if (darkToo)
-        run(gsettings, {QStringLiteral("set"), schema, pictureKey + QStringLiteral("-dark"), value});
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/DesktopWallpaper.h"
 #include "platform/Environment.h"
+#include "platform/qt/DesktopTools.h"
 #include "platform/qt/WallpaperPortal.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace dayscape {
@@ -45,17 +47,27 @@ public:
     explicit LinuxDesktopWallpaper(Environment environment, std::chrono::milliseconds budget = std::chrono::seconds(5),
                                    WallpaperPortal portal = WallpaperPortal::forThisSession());
 
-    // The picture just captured into the bitmap, for the PNG copy some desktops need; without it the
-    // copy is decoded from the bitmap.
-    void setCapturedPicture(std::function<QImage()> captured) { m_captured = std::move(captured); }
+    ~LinuxDesktopWallpaper() override;
+    LinuxDesktopWallpaper(const LinuxDesktopWallpaper&) = delete;
+    LinuxDesktopWallpaper& operator=(const LinuxDesktopWallpaper&) = delete;
+
+    // The picture about to be written as the bitmap at bitmapPath. When the session's desktop needs
+    // a PNG copy, the copy is made from it on a thread of its own while the bitmap is written; a
+    // copy that no route then takes is removed. Without it the copy is decoded from the bitmap.
+    void pictureCaptured(const QImage& picture, const QString& bitmapPath);
 
     // Also reports on standard error, in one line, when no way to set the wallpaper worked.
     bool set(const std::string& bitmapPath, const std::string& command) override;
 
 private:
+    // The picture handed to the desktop, made (the PNG copy) the first time a route asks for it.
+    using LazyPicture = std::function<QString()>;
+
     bool runUserCommand(const QString& commandLine, const QString& bitmap);
-    bool setOn(DesktopFamily family, const QString& picture);
-    bool setGSettings(const QString& schema, const QString& pictureKey, const QString& pictureValue, bool darkToo);
+    bool setOn(DesktopFamily family, const LazyPicture& picture);
+    // asUri: the key takes a file URI rather than a path. darkToo: GNOME's dark style has its own key.
+    bool setGSettings(const QString& schema, const QString& pictureKey, const LazyPicture& picture, bool asUri,
+                      bool darkToo);
     bool setPlasma(const QString& picture);
     bool setXfce(const QString& picture);
     bool setLxqt(const QString& picture);
@@ -67,18 +79,26 @@ private:
     QString requireTool(const QString& name);
     // Runs a tool within what is left of the budget; output, when given, receives its standard output.
     bool run(const QString& tool, const QStringList& arguments, QByteArray* output = nullptr);
+    // Waits for a tool started earlier within what is left of the budget.
+    bool finish(StartedTool& started, const QString& tool, QByteArray* output = nullptr);
+    // The PNG copy of the captured picture beside bitmap, or of the bitmap when there is none; ""
+    // when it could not be made.
+    QString takeCopy(const QString& bitmap);
+    // Removes the copy made for the last capture when nothing took it.
+    void dropUntakenCopy();
     std::chrono::milliseconds timeLeft() const;
     // The budget is spent (a tool hung or the tools were slow): nothing more is tried.
     bool timeIsUp() const { return timeLeft() <= std::chrono::milliseconds::zero(); }
     void noteTimeIsUp(const QString& what);
 
-    std::function<QImage()> m_captured;
+    std::future<QString> m_capturedCopy; // the copy of the last captured picture, while no route took it
     Environment m_environment;
     std::chrono::milliseconds m_budget;
     WallpaperPortal m_portal;
     std::chrono::steady_clock::time_point m_deadline;
-    QString m_problem;        // why the last attempt failed, for the one line on standard error
-    bool m_outOfTime = false; // a tool or the portal used up the budget: nothing more is tried
+    QString m_problem;              // why the last attempt failed, for the one line on standard error
+    bool m_outOfTime = false;       // a tool or the portal used up the budget: nothing more is tried
+    bool m_copyTakenInPart = false; // the desktop refused the copy for one style but took it for another
 };
 
 } // namespace dayscape

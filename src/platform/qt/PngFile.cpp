@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/PngFile.h"
 
+#include <QBuffer>
+
 #include <png.h>
 
 namespace dayscape::qt {
@@ -47,6 +49,15 @@ bool writeFastPng(const QImage& picture, QIODevice& out) {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+QByteArray encodeFastPng(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!writeFastPng(picture.convertToFormat(QImage::Format_RGBX8888), out))
+        return {};
+    return bytes;
 }
 
 } // namespace dayscape::qt

@@ -2,6 +2,7 @@
 #pragma once
 // A fast PNG writer for pictures of windows: opaque, flat colours and smoothed text.
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QImage>
 
@@ -12,5 +13,9 @@ namespace dayscape::qt {
 // large. The picture must be in QImage::Format_RGBX8888. Returns false when libpng or the device
 // failed; what was written is then incomplete.
 bool writeFastPng(const QImage& picture, QIODevice& out);
+
+// The picture, in any format, as writeFastPng writes it; empty when it could not be encoded. Safe
+// to call on any thread.
+QByteArray encodeFastPng(const QImage& picture);
 
 } // namespace dayscape::qt

@@ -2,8 +2,10 @@
 #include "platform/qt/QtPictureLoader.h"
 
 #include "platform/qt/BitmapReader.h"
+#include "platform/qt/JpegDamage.h"
 #include "platform/qt/PictureReduction.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -29,6 +31,11 @@ QByteArray qtFormatOf(PictureFormat format) {
     return {};
 }
 
+// A JPEG up to this size is decoded from memory: libjpeg then takes its fast way through all of the
+// pixel data, where the reader's small buffer sends most of it the slow way (a tenth of the time of
+// a photo). Larger ones are read as they are decoded, so they cost no memory of their size.
+constexpr qint64 JpegInMemoryBytes = 32 * 1024 * 1024;
+
 // The file as the decoders see it, telling afterwards whether one asked for bytes past its end:
 // the decoders fill a picture cut short with grey or black and call it a success.
 class WatchedFile final : public QIODevice {
@@ -51,6 +58,35 @@ protected:
 private:
     QFile& m_file;
     bool m_ranOut = false;
+};
+
+// A whole JPEG held in memory, telling the same: an end marker of its own follows the file's last
+// byte, and Qt's reader leaves the buffer just after the last byte the decoder took. A decoder that
+// took the added marker ran out of the file.
+class WatchedJpegBytes {
+public:
+    // Reads the whole file; false when it did not give fileSize bytes (cut short since it was looked
+    // at, so not the picture it was).
+    bool read(int fd, qint64 fileSize) {
+        QByteArray bytes(fileSize + 2, Qt::Uninitialized);
+        for (qint64 done = 0; done < fileSize;) {
+            const ssize_t got = ::pread(fd, bytes.data() + done, std::size_t(fileSize - done), done);
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        bytes[fileSize] = char(0xFF);
+        bytes[fileSize + 1] = char(0xD9);
+        m_fileSize = fileSize;
+        m_buffer.setData(bytes);
+        return m_buffer.open(QIODevice::ReadOnly);
+    }
+    QIODevice* device() { return &m_buffer; }
+    bool ranOut() const { return m_buffer.isOpen() && m_buffer.pos() > m_fileSize; }
+
+private:
+    qint64 m_fileSize = 0;
+    QBuffer m_buffer;
 };
 
 // Whether the JPEG's frame header is that of a progressive picture (SOF2, SOF6, SOF10 or SOF14).
@@ -78,8 +114,12 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
         if (isPlainBitmap(*header))
             return readScaledBitmap(fd, *header, size);
     }
+    const bool inMemory = format == PictureFormat::Jpeg && fileSize <= JpegInMemoryBytes;
     WatchedFile device(file);
-    QImageReader reader(&device, qtFormatOf(format));
+    WatchedJpegBytes memory;
+    if (inMemory && !memory.read(fd, fileSize))
+        return {};
+    QImageReader reader(inMemory ? memory.device() : &device, qtFormatOf(format));
     // Only the format the name gives: a JPEG named .bmp must not reach the JPEG decoder.
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(AllocationLimitMb);
@@ -94,8 +134,9 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
     // below, once they hold true colours.
     if (sized && own != size && reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(size);
+    const JpegDamageWatch damage;
     QImage image = reader.read();
-    if (image.isNull() || device.ranOut())
+    if (image.isNull() || device.ranOut() || memory.ranOut() || damage.damaged())
         return {};
     // Qt's scaling reads a palette by the pixels' values; a palette shorter than they are would be
     // read past its end. Both ways here map a missing entry to black, and a big picture is reduced
@@ -155,17 +196,20 @@ bool QtPictureLoader::load(const std::string& path, int widthPx, int heightPx) {
             m_cache.store(cacheKey, image);
     }
     if (image.isNull()) {
+        const std::lock_guard lock(m_picturesLock);
         m_pictures.erase(key);
         return false;
     }
     // Pictures are drawn often and never changed: a screen-friendly format saves a conversion at
     // every paint.
-    m_pictures[key] =
-        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const std::lock_guard lock(m_picturesLock);
+    m_pictures[key] = std::move(image);
     return true;
 }
 
 QImage QtPictureLoader::picture(const std::string& key) const {
+    const std::lock_guard lock(m_picturesLock);
     const auto it = m_pictures.find(key);
     return it == m_pictures.end() ? QImage() : it->second;
 }

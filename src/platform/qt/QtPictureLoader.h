@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -33,7 +34,8 @@ public:
     bool reads(PictureFormat format) const override;
     bool load(const std::string& path, int widthPx, int heightPx) override;
 
-    // The picture kept under "file:" + path; a null image when there is none.
+    // The picture kept under "file:" + path; a null image when there is none. Safe while a load runs
+    // on another thread.
     QImage picture(const std::string& key) const;
 
     // Decodes a regular file, as the format its name's extension names, scaled to size (its own
@@ -43,6 +45,7 @@ public:
 
 private:
     PictureCache m_cache;
+    mutable std::mutex m_picturesLock; // a load on another thread keeps pictures while these are shown
     std::unordered_map<std::string, QImage> m_pictures;
 };
 

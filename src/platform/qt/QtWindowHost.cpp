@@ -139,10 +139,13 @@ double QtWindowHost::pixelRatio() const {
 bool QtWindowHost::captureClientArea(const std::string& bitmapPath, double pixelRatio) {
     // Rendered by the window itself: nothing that covers it on the screen can end up in the picture,
     // and it works where programs may not read the screen.
-    m_lastCapture = renderClientArea(pixelRatio > 0 ? pixelRatio : 1);
+    QImage picture = renderClientArea(pixelRatio > 0 ? pixelRatio : 1);
     // A plain picture of the screen's pixels: the desktop shows it pixel for pixel.
-    m_lastCapture.setDevicePixelRatio(1);
-    return saveReplacing(m_lastCapture, QString::fromStdString(bitmapPath));
+    picture.setDevicePixelRatio(1);
+    const QString bitmap = QString::fromStdString(bitmapPath);
+    if (m_captureListener)
+        m_captureListener(picture, bitmap);
+    return saveReplacing(picture, bitmap);
 }
 
 void QtWindowHost::hideWindow() {

@@ -12,7 +12,9 @@
 #include "platform/qt/FormWidget.h"
 
 #include <QImage>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace dayscape::qt {
@@ -32,9 +34,11 @@ public:
     FormWidget& window() { return *m_form; }
     // The client area as the window draws it, pixelRatio device pixels to a pixel of the window.
     QImage renderClientArea(double pixelRatio = 1);
-    // The picture of the last capture, for a desktop that needs it in another format: taken from
-    // here, it need not be decoded again from the bitmap just written.
-    const QImage& lastCapture() const { return m_lastCapture; }
+    // Told of each captured picture and its bitmap's name before the bitmap is written, so that a
+    // desktop needing the picture in another format can have it made meanwhile, and never decoded
+    // from the bitmap.
+    using CaptureListener = std::function<void(const QImage& picture, const QString& bitmapPath)>;
+    void setCaptureListener(CaptureListener listener) { m_captureListener = std::move(listener); }
     bool ended() const { return m_form->ending(); }
 
     TwipsRect screen() const override;
@@ -52,7 +56,7 @@ private:
     std::unique_ptr<ControlBinding> m_binding;
     std::unique_ptr<ControlInput> m_input;
     std::unique_ptr<ControlAccessibility> m_accessibility;
-    QImage m_lastCapture;
+    CaptureListener m_captureListener;
 };
 
 } // namespace dayscape::qt
