@@ -22,9 +22,9 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::uint32_t NoSection = 0xFFFF'FFFFu;
 // A key line before a piece's first header: in whatever section the piece starts in.
 constexpr std::uint32_t Inherited = 0xFFFF'FFFEu;
-// Below this many keys (or this many short notes' bytes), starting threads would cost more than
-// they save.
-constexpr std::size_t ThreadedIndexFrom = 200'000;
+// A piece of about a megabyte (twenty thousand short notes) is split on a thread of its own: a
+// smaller one would cost more to start a thread for than it saves.
+constexpr std::size_t PieceSize = 1 << 20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -212,7 +212,7 @@ std::string_view IniFile::bytes() const { return m_mapped ? m_mapped->bytes() : 
 
 void IniFile::index() {
     if (bytes().size() <= MaxParsedSize)
-        parse(bytes().size() < ThreadedIndexFrom * 48 ? 1 : threadCount());
+        parse(std::clamp<std::size_t>(bytes().size() / PieceSize, 1, threadCount()));
 }
 
 std::shared_ptr<const IniFile> IniFile::read(int fd, std::size_t expected) {
