@@ -85,13 +85,13 @@ public:
     std::string inUtf8() const;
 
 private:
-    // Offsets into m_bytes. A key line is "name = value" with the name trimmed; the value runs from
-    // after "=" to the end of the line, blanks and quotes included.
+    // Offsets into the bytes. A key line is "name = value" with the name trimmed; the value runs
+    // from after "=" to the end of the line, blanks and quotes included.
     struct Key {
         std::uint32_t nameBegin;
         std::uint32_t equals;
         std::uint32_t lineEnd; // before the line's end bytes
-        std::uint32_t section;
+        std::uint32_t section; // the number in its piece of the header before it (Inherited before the first)
     };
     struct Section {
         std::uint32_t nameBegin; // the trimmed name between the brackets
