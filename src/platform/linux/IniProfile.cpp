@@ -2,7 +2,6 @@
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
-#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -358,14 +357,13 @@ std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::
         static_cast<std::uint64_t>(st.st_size) <= maxFileSize) {
         head.resize(HeadSize);
         std::size_t got = 0;
-        for (ssize_t n = 0; got < head.size(); got += static_cast<std::size_t>(n)) {
-            n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) {
-                n = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
                 continue;
-            }
             if (n <= 0)
                 break;
+            got += static_cast<std::size_t>(n);
         }
         head.resize(IniFile::wholeSectionsIn(std::string_view(head).substr(0, got)));
     }
