@@ -82,9 +82,15 @@ std::uint64_t wordsOf(std::string_view name) {
     std::uint64_t h = name.size() * 0x9E37'79B9'7F4A'7C15ull;
     const char* at = name.data();
     std::size_t left = name.size();
-    for (; left > 0; at += 8, left -= std::min<std::size_t>(left, 8)) {
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        h = (h ^ lowerWord(word)) * 0x9E37'79B9'7F4A'7C15ull;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
         std::uint64_t word = 0;
-        std::memcpy(&word, at, std::min<std::size_t>(left, 8));
+        std::memcpy(&word, at, left);
         h = (h ^ lowerWord(word)) * 0x9E37'79B9'7F4A'7C15ull;
         h ^= h >> 29;
     }
