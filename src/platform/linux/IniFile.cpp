@@ -101,8 +101,11 @@ std::uint64_t hashOf(std::string_view name) { return finalMix(wordsOf(name)); }
 
 std::uint32_t sectionHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
 
-// Its top bits choose the key's region, whatever its section.
-std::uint32_t nameHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
+// Its top bits choose the key's region, whatever its section. One multiply spreads the words' bits
+// to them, which is all a region needs; keyHash mixes the rest with the section.
+std::uint32_t nameHash(std::string_view name) {
+    return static_cast<std::uint32_t>((wordsOf(name) * 0xD6E8'FEB8'6659'FD93ull) >> 32);
+}
 
 // The name's hash made that of the name in its section, so that the same name in many sections
 // spreads over the table, at no cost to the split, which cannot know the section yet.
