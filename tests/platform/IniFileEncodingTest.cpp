@@ -58,7 +58,7 @@ TEST(IniFileBatch, SeveralChangesMakeOneVersionAsIfMadeInTurn) {
     const auto all = file.withValues(changes);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, "[S]\r\nk=8\r\nnew=a\r\n[T]\r\nj=3\r\n[U]\r\nx=1\r\ny=2\r\n");
-    std::string oneByOne = file.bytes();
+    std::string oneByOne(file.bytes());
     for (const IniFile::Change& c : changes)
         oneByOne = IniFile(oneByOne).withValue(c.section, c.key, c.value).value_or(oneByOne);
     EXPECT_EQ(*all, oneByOne);

@@ -141,6 +141,40 @@ TEST(IniProfileRead, ReadAheadIsUsedOnlyWhileTheFileIsUnchanged) {
     }
 }
 
+// A large file's first sections are read from its head while the rest is still being read: only a
+// section wholly there is, and only while the file is the version read.
+TEST(IniProfileRead, ReadAheadAnswersOnlyWholeSectionsFromTheHead) {
+    TempDir dir;
+    std::string notes = "[Rendez Vous]\n";
+    for (int i = 0; notes.size() < (2 << 20); ++i)
+        notes += "k" + std::to_string(i) + "=1/a note of some length, as years of notes have\n";
+    const std::string settings = "[Pavonet Dayscape]\nMode=WEEKLY\n[Other]\nk=head\n";
+    const std::string later = "[pavonet dayscape]\nX=ignored\n[Late]\nk=late\n[Other]\nk=ignored\n";
+    dir.write("Orbe.INI", settings + notes + later);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Pavonet Dayscape", "Mode", "WEEKLY"},
+        {"PAVONET DAYSCAPE", "X", "none"}, // a later section of the same name is ignored
+        {"Other", "k", "head"},
+        {"Rendez Vous", "k0", "1/a note of some length, as years of notes have"},
+        {"Late", "k", "late"},
+    };
+    for (const Case& c : cases) {
+        IniProfileService profile(dir.str());
+        profile.readAhead("Orbe.INI");
+        EXPECT_EQ(profile.readPrivate(c.section, c.key, "none", 255, "Orbe.INI"), c.expected) << c.section;
+    }
+
+    IniProfileService profile(dir.str());
+    profile.readAhead("Orbe.INI");
+    ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("Pavonet Dayscape", "Mode", "DAILY", "Orbe.INI"));
+    EXPECT_EQ(profile.readPrivate("Pavonet Dayscape", "Mode", "none", 255, "Orbe.INI"), "DAILY")
+        << "a file saved meanwhile is read again";
+}
+
 // A failed save goes to the reporter the service was given, naming the file and why; the standard
 // error reporter says each distinct line once however often it is told.
 TEST(IniProfileWrite, TellsFailuresThroughItsReporterOnce) {

@@ -2,7 +2,6 @@
 #include "platform/linux/IniProfile.h"
 
 #include "core/Utf8.h"
-#include "platform/linux/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +25,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // How often a write looks again at a lock or a file that another process holds.
 constexpr auto RetryEvery = std::chrono::milliseconds(10);
+// A file of this size or more has its first HeadSize bytes read apart, for the reads that come
+// before the rest is read.
+constexpr std::uint64_t HeadFrom = 1 << 20;
+constexpr std::size_t HeadSize = 64 << 10;
 // The longest name a folder entry may have on the file systems Linux uses.
 constexpr std::size_t MaxNameLength = NAME_MAX;
 
@@ -103,30 +106,6 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-bool readAll(int fd, std::string& out, std::size_t expected) {
-    // One byte of room past the size the stat gave lets the read that finds the end land in place;
-    // without it a full buffer would grow, and so copy the whole file, only to learn it had ended.
-    out.reserve(expected + 1);
-    preferHugePages(out.data(), expected + 1);
-    out.resize(expected + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size())
-            out.resize(out.size() + 65536); // the file grew since its stat
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            out.resize(got);
-            return true;
-        }
-        got += static_cast<std::size_t>(n);
-    }
 }
 
 // Names that would not read back as the same section or key: a line break splits the line, "]" ends
@@ -347,7 +326,6 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return Load::Failed;
-    std::string bytes;
     // The stamp is taken before reading: a change made while reading then shows at the next stat.
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && static_cast<std::uint64_t>(st.st_size) > maxFileSize) {
@@ -355,28 +333,71 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
         errno = EFBIG;
         return Load::TooLarge;
     }
+    std::shared_ptr<const IniFile> file;
     if (ok)
-        ok = readAll(fd, bytes, static_cast<std::size_t>(st.st_size));
+        file = IniFile::read(fd, static_cast<std::size_t>(st.st_size));
     const int error = errno;
     ::close(fd);
-    if (!ok) {
+    if (!file) {
         errno = error;
         return Load::Failed;
     }
-    out = Cached{stampOf(st), count, std::make_shared<const IniFile>(std::move(bytes))};
+    out = Cached{stampOf(st), count, std::move(file)};
     return Load::Loaded;
+}
+
+std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::string& path,
+                                                                     std::uint64_t maxFileSize) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::string head;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) >= HeadFrom &&
+        static_cast<std::uint64_t>(st.st_size) <= maxFileSize) {
+        head.resize(HeadSize);
+        std::size_t got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        head.resize(IniFile::wholeSectionsIn(std::string_view(head).substr(0, got)));
+    }
+    ::close(fd);
+    if (head.empty())
+        return std::nullopt;
+    return Cached{stampOf(st), 0, std::make_shared<const IniFile>(std::move(head))};
 }
 
 void IniProfileService::readAhead(const std::string& file) {
     const std::string path = fullName(file);
     const std::uint64_t maxFileSize = m_limits.maxFileSize;
-    m_ahead = Ahead{path, std::async(std::launch::async, [path, maxFileSize]() -> std::optional<Cached> {
-                        Cached version;
-                        struct stat st {};
-                        if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
-                            return std::nullopt;
-                        return version;
-                    })};
+    m_ahead = Ahead{path,
+                    std::async(std::launch::async,
+                               [path, maxFileSize]() -> std::optional<Cached> {
+                                   Cached version;
+                                   struct stat st {};
+                                   if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
+                                       return std::nullopt;
+                                   return version;
+                               }),
+                    std::async(std::launch::async, readHead, path, maxFileSize).share()};
+}
+
+std::optional<std::optional<std::string>>
+IniProfileService::earlyValue(const std::string& path, std::string_view section, std::string_view key) const {
+    using namespace std::chrono_literals;
+    if (!m_ahead || m_ahead->path != path || m_ahead->version.wait_for(0s) == std::future_status::ready)
+        return std::nullopt; // the whole file is read: load takes it
+    const std::optional<Cached>& head = m_ahead->head.get();
+    struct stat st {};
+    if (!head || !head->file->hasSection(section) || ::stat(path.c_str(), &st) != 0 || !(stampOf(st) == head->stamp))
+        return std::nullopt;
+    return head->file->value(section, key);
 }
 
 std::string IniProfileService::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
@@ -385,6 +406,10 @@ std::string IniProfileService::readPrivate(std::string_view section, std::string
     std::optional<std::string> found;
     struct stat st {};
     const std::string path = fullName(file);
+    if (auto early = earlyValue(path, section, key)) {
+        found = std::move(*early);
+        return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
+    }
     switch (load(path, parsed, st)) {
     case Load::Loaded: found = parsed->value(section, key); break;
     case Load::TooLarge:

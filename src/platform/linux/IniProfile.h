@@ -95,6 +95,13 @@ private:
     // saves (or *saves) read before it. Touches nothing of the service, so any thread may call it.
     static Load readVersion(const std::string& path, const std::uint64_t* saves, std::uint64_t maxFileSize, Cached& out,
                             struct stat& st);
+    // The first bytes of a large file, parsed up to its last section header there: the reads of the
+    // sections before it need not wait for the rest. Nothing for a small file or a failed read.
+    static std::optional<Cached> readHead(const std::string& path, std::uint64_t maxFileSize);
+    // A read answered from the head of the file readAhead reads, while the rest is still being read:
+    // only of a section wholly in the head, and only while the file is the version the head is of.
+    std::optional<std::optional<std::string>> earlyValue(const std::string& path, std::string_view section,
+                                                         std::string_view key) const;
     bool write(std::span<const ProfileEntry> entries, const std::string& file);
     bool fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error);
 
@@ -108,6 +115,7 @@ private:
     struct Ahead {
         std::string path;
         std::future<std::optional<Cached>> version;
+        std::shared_future<std::optional<Cached>> head;
     };
     mutable std::optional<Ahead> m_ahead;
 };
