@@ -116,13 +116,13 @@ struct WallpaperSetter : ::testing::Test, WithQtApp {
     }
 
     // A fake tool: logs its name and arguments, then runs the shell text body. The entry is appended
-    // in one write, so tools run side by side do not mix their lines.
+    // in one write, so tools run side by side do not mix their lines, and no file of the tool's own
+    // is left behind for a test that clears the folder while a detached tool still ends.
     void tool(const std::string& name, const std::string& body = "") {
         const std::string script =
             "#!/bin/sh\n"
-            "{ printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; }"
-            " > \"$DAYSCAPE_TOOL_LOG.$$\"\n"
-            "/bin/cat \"$DAYSCAPE_TOOL_LOG.$$\" >> \"$DAYSCAPE_TOOL_LOG\" && /bin/rm -f \"$DAYSCAPE_TOOL_LOG.$$\"\n" +
+            "entry=$(printf '== %s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; printf x)\n"
+            "printf '%s' \"${entry%x}\" >> \"$DAYSCAPE_TOOL_LOG\"\n" +
             body + "\n";
         const std::string path = tools.write(name, script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
