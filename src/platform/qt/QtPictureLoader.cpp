@@ -150,11 +150,35 @@ QImage decodeOpen(QFile& file, int fd, qint64 fileSize, PictureFormat format, QS
     return image;
 }
 
+// Whether an image plugin of this system reads the format. A reader for it with nothing to read
+// tells that apart from a format no plugin knows, loading that one plugin only: asking Qt for every
+// format it reads would load every image plugin there is (TIFF, MNG, ... with their libraries),
+// 2 MB more at a start that shows one of the program's own pictures.
+bool pluginReads(const QByteArray& format) {
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader reader(&nothing, format);
+    reader.setAutoDetectImageFormat(false);
+    (void)reader.canRead();
+    return reader.error() != QImageReader::UnsupportedFormatError;
+}
+
 } // namespace
 
 bool QtPictureLoader::reads(PictureFormat format) const {
-    static const QList<QByteArray> known = QImageReader::supportedImageFormats();
-    return known.contains(qtFormatOf(format));
+    switch (format) {
+    case PictureFormat::Bmp:
+    case PictureFormat::Png: return true; // read by Qt itself, never by a plugin
+    case PictureFormat::Jpeg: {
+        static const bool jpeg = pluginReads(qtFormatOf(format));
+        return jpeg;
+    }
+    case PictureFormat::Webp: {
+        static const bool webp = pluginReads(qtFormatOf(format));
+        return webp;
+    }
+    }
+    return false;
 }
 
 QImage QtPictureLoader::decode(const std::string& path, QSize size) {
