@@ -229,6 +229,16 @@ std::string unquote(const std::string& literal, char quote) {
     return out.toStdString();
 }
 
+// A session bus that takes the connection and never speaks (a stopped daemon), listening at path
+// until the test program ends.
+bool listenSilently(const std::string& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), name.sun_path);
+    return ::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)) == 0 && ::listen(listener, 4) == 0;
+}
+
 } // namespace
 
 TEST(DesktopDetection, FirstKnownEntryOfTheListInAnyCase) {
@@ -700,12 +710,7 @@ TEST_F(WallpaperSetter, ThePortalSetsItInASandboxOrWhereNoToolApplies) {
 // good, the program's exit included: it costs no more than the budget, and the exit stays free.
 TEST_F(WallpaperSetter, ABusThatNeverAnswersCostsOnlyTheBudget) {
     const std::string socketPath = tools.str() + "silent-bus";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un name{};
-    name.sun_family = AF_UNIX;
-    std::copy(socketPath.begin(), socketPath.end(), name.sun_path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_TRUE(listenSilently(socketPath));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(set(1s, WallpaperPortal(QStringLiteral("unix:path=") + QString::fromStdString(socketPath), true)));
@@ -761,12 +766,7 @@ struct WithDconf : WallpaperSetter {
 // still ends as usual.
 TEST_F(WithDconf, ASilentSettingsServiceCostsOnlyTheBudget) {
     const std::string socketPath = tools.str() + "silent-bus";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un name{};
-    name.sun_family = AF_UNIX;
-    std::copy(socketPath.begin(), socketPath.end(), name.sun_path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof(name)), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_TRUE(listenSilently(socketPath));
     session.set("XDG_CURRENT_DESKTOP", "GNOME");
     inFreshProcess([&] {
         env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socketPath);
