@@ -81,7 +81,8 @@ BackgroundReadAhead::BackgroundReadAhead(const ControlModel& model, PictureLoade
                                          std::string imageDir, std::string builtInDir)
     : m_pictures(pictures), m_random(random), m_imageDir(std::move(imageDir)), m_builtInDir(std::move(builtInDir)),
       m_widthPx(widthPxOf(model)), m_heightPx(heightPxOf(model)) {
-    m_picture = std::async(std::launch::async, [this] {
+    // Where no thread can be started the pick is made when it is finished, as without a read-ahead.
+    m_picture = std::async(std::launch::async | std::launch::deferred, [this] {
         return pickAny(m_imageDir, m_builtInDir, m_pictures, m_random, m_widthPx, m_heightPx);
     });
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -137,12 +138,18 @@ std::size_t tableSizeFor(std::size_t count) {
 // Up to eight: beyond that the threads mostly wait for memory.
 std::size_t threadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8); }
 
-// work(0) to work(count - 1), each on a thread of its own but the first, which runs on this one.
+// work(0) to work(count - 1), each on a thread of its own but the first, which runs on this one. A
+// piece whose thread cannot be started (a process at its thread limit) is worked here instead.
 template <typename Work> void inParallel(std::size_t count, const Work& work) {
     std::vector<std::jthread> others;
     others.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t i = 1; i < count; ++i)
-        others.emplace_back([&work, i] { work(i); });
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            others.emplace_back([&work, i] { work(i); });
+        } catch (const std::system_error&) {
+            work(i);
+        }
+    }
     if (count > 0)
         work(0);
 }

@@ -376,8 +376,10 @@ std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::
 void IniProfileService::readAhead(const std::string& file) {
     const std::string path = fullName(file);
     const std::uint64_t maxFileSize = m_limits.maxFileSize;
+    // Where no thread can be started the reads are made when first needed, as without a read-ahead.
+    constexpr auto policy = std::launch::async | std::launch::deferred;
     m_ahead = Ahead{path,
-                    std::async(std::launch::async,
+                    std::async(policy,
                                [path, maxFileSize]() -> std::optional<Cached> {
                                    Cached version;
                                    struct stat st {};
@@ -385,7 +387,7 @@ void IniProfileService::readAhead(const std::string& file) {
                                        return std::nullopt;
                                    return version;
                                }),
-                    std::async(std::launch::async, readHead, path, maxFileSize).share()};
+                    std::async(policy, readHead, path, maxFileSize).share()};
 }
 
 std::optional<std::optional<std::string>>
