@@ -15,6 +15,7 @@
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -516,7 +517,12 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         // costs no time of its own. Nothing but reads of the bytes happens meanwhile; the thread is
         // joined when this attempt ends, whichever way.
         const auto next = std::make_shared<IniFile>(std::move(*bytes), IniFile::Unindexed{});
-        std::jthread indexing([&next] { next->index(); });
+        std::jthread indexing;
+        try {
+            indexing = std::jthread([&next] { next->index(); });
+        } catch (const std::system_error&) {
+            next->index(); // no thread to be had: the index is built before the write instead
+        }
 
         // Only one writer holds the lock, so a temporary of this name is a killed writer's leftover.
         ::unlink(temporary.c_str());
@@ -574,7 +580,8 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         // the old copy goes first, so that a large file is not held twice.
         current.reset();
         m_cache.erase(target);
-        indexing.join();
+        if (indexing.joinable())
+            indexing.join();
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
             m_cache[target] = Cached{stampOf(now), saves + 1, next};
         return true;
