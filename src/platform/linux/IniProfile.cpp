@@ -238,16 +238,6 @@ private:
     bool m_timedOut = false;
 };
 
-bool IniProfileService::Stamp::operator==(const Stamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-}
-
-IniProfileService::Stamp IniProfileService::stampOf(const struct stat& st) {
-    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
 IniProfileService::IniProfileService(std::string configDirectory)
     : IniProfileService(std::move(configDirectory), Limits{}, m_ownReporter) {}
 
@@ -288,7 +278,7 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         return Load::TooLarge;
     }
     if (auto hit = m_cache.find(path);
-        hit != m_cache.end() && hit->second.stamp == stampOf(st) && (!saves || hit->second.saves == *saves)) {
+        hit != m_cache.end() && hit->second.stamp == FileStamp::of(st) && (!saves || hit->second.saves == *saves)) {
         out = hit->second.file;
         return Load::Loaded;
     }
@@ -299,7 +289,7 @@ IniProfileService::Load IniProfileService::load(const std::string& path, std::sh
         Ahead ahead = std::move(*m_ahead);
         m_ahead.reset();
         if (auto early = ahead.version.get();
-            early && early->stamp == stampOf(st) && (!saves || early->saves == *saves)) {
+            early && early->stamp == FileStamp::of(st) && (!saves || early->saves == *saves)) {
             out = early->file;
             m_cache[path] = std::move(*early);
             return Load::Loaded;
@@ -343,7 +333,7 @@ IniProfileService::Load IniProfileService::readVersion(const std::string& path, 
         errno = error;
         return Load::Failed;
     }
-    out = Cached{stampOf(st), count, std::move(file)};
+    out = Cached{FileStamp::of(st), count, std::move(file)};
     return Load::Loaded;
 }
 
@@ -371,7 +361,7 @@ std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::
     ::close(fd);
     if (head.empty())
         return std::nullopt;
-    return Cached{stampOf(st), 0, std::make_shared<const IniFile>(std::move(head))};
+    return Cached{FileStamp::of(st), 0, std::make_shared<const IniFile>(std::move(head))};
 }
 
 void IniProfileService::readAhead(const std::string& file) {
@@ -398,7 +388,8 @@ IniProfileService::earlyValue(const std::string& path, std::string_view section,
         return std::nullopt; // the whole file is read: load takes it
     const std::optional<Cached>& head = m_ahead->head.get();
     struct stat st {};
-    if (!head || !head->file->hasSection(section) || ::stat(path.c_str(), &st) != 0 || !(stampOf(st) == head->stamp))
+    if (!head || !head->file->hasSection(section) || ::stat(path.c_str(), &st) != 0 ||
+        !(FileStamp::of(st) == head->stamp))
         return std::nullopt;
     return head->file->value(section, key);
 }
@@ -552,7 +543,7 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         // The file must still be the version the edit started from: another program that wrote or
         // replaced it meanwhile would otherwise lose its change, so the save starts over from it.
         struct stat now {};
-        const bool same = exists ? ::stat(target.c_str(), &now) == 0 && stampOf(now) == stampOf(st)
+        const bool same = exists ? ::stat(target.c_str(), &now) == 0 && FileStamp::of(now) == FileStamp::of(st)
                                  : ::lstat(target.c_str(), &now) != 0 && errno == ENOENT;
         if (!same || (exists && beingWritten(target))) {
             ::unlink(temporary.c_str());
@@ -583,7 +574,7 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         if (indexing.joinable())
             indexing.join();
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
-            m_cache[target] = Cached{stampOf(now), saves + 1, next};
+            m_cache[target] = Cached{FileStamp::of(now), saves + 1, next};
         return true;
     }
 }

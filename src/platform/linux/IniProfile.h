@@ -12,6 +12,7 @@
 // gives up on the file that changed while it wrote, starting over; the version it replaces stays
 // beside it as Orbe.INI.bak.
 
+#include "platform/FileStamp.h"
 #include "platform/Profile.h"
 #include "platform/Reporter.h"
 #include "platform/linux/IniFile.h"
@@ -67,21 +68,11 @@ public:
 
 private:
     std::string systemProfile() const;
-    // What tells one version of a file from another without reading it.
-    struct Stamp {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Stamp& other) const;
-    };
     struct Cached {
-        Stamp stamp;
+        FileStamp stamp;
         std::uint64_t saves = 0; // the lock file's count when this copy was read or written
         std::shared_ptr<const IniFile> file;
     };
-    static Stamp stampOf(const struct stat& st);
     enum class Load { Loaded, Missing, Failed, TooLarge };
     class Lock;
 

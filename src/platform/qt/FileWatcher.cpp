@@ -8,22 +8,11 @@
 
 namespace dayscape::qt {
 
-namespace {
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-} // namespace
-
-bool FileWatcher::Stamp::operator==(const Stamp& other) const {
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-           sameTime(modified, other.modified) && sameTime(changed, other.changed);
-}
-
-FileWatcher::Stamp FileWatcher::stampOf(const QString& path) {
+std::optional<FileStamp> FileWatcher::stampOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        return std::nullopt;
+    return FileStamp::of(st);
 }
 
 FileWatcher::FileWatcher(QString path, std::function<void()> changed, int settleMs)
@@ -59,7 +48,7 @@ void FileWatcher::arm() {
 
 void FileWatcher::settled() {
     arm();
-    const Stamp now = stampOf(m_path);
+    const std::optional<FileStamp> now = stampOf(m_path);
     if (now == m_last)
         return;
     m_last = now;

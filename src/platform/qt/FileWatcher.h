@@ -5,14 +5,15 @@
 // The file is watched together with its folder, since a rename leaves a watch on the old file
 // blind; changes that come in a burst are told once, after they settle.
 
+#include "platform/FileStamp.h"
+
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <ctime>
 #include <functional>
-#include <sys/types.h>
+#include <optional>
 
 namespace dayscape::qt {
 
@@ -21,17 +22,8 @@ public:
     FileWatcher(QString path, std::function<void()> changed, int settleMs = 150);
 
 private:
-    // What tells one version of the file from another without reading it.
-    struct Stamp {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};
-        bool operator==(const Stamp& other) const;
-    };
-    static Stamp stampOf(const QString& path);
+    // The file as it is now; nothing while it does not exist.
+    static std::optional<FileStamp> stampOf(const QString& path);
     // Watches the file and its folder, or the nearest folder above that exists while they do not.
     void arm();
     void settled();
@@ -40,7 +32,7 @@ private:
     std::function<void()> m_changed;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
-    Stamp m_last;
+    std::optional<FileStamp> m_last;
 };
 
 } // namespace dayscape::qt
