@@ -39,6 +39,13 @@ struct WindowFixture : FakeServices {
     void click(std::string_view name, int index = -1) { send(name, EventKind::Click, index); }
     void load() { send("FM_cal", EventKind::Load); }
     void paint() { send("FM_cal", EventKind::Paint); }
+    // The window started on today in the view mode names, and drawn once.
+    void start(const char* mode, Date today) {
+        clock.date = today;
+        setting("Mode", mode);
+        load();
+        paint();
+    }
     // A setting of the "Pavonet Dayscape" section in Orbe.INI, as the user left it.
     void setting(std::string_view key, std::string_view value) {
         profile.writePrivate("Pavonet Dayscape", key, value, "Orbe.INI");

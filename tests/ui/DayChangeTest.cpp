@@ -12,12 +12,6 @@ using namespace dayscape::test;
 namespace {
 
 struct DayChange : ::testing::Test, WindowFixture {
-    void start(const char* mode, Date today) {
-        clock.date = today;
-        setting("Mode", mode);
-        load();
-        paint();
-    }
     // The clock passes midnight and the window's periodic check of the clock comes.
     void nextDay(Date today) {
         clock.date = today;

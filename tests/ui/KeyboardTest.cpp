@@ -22,12 +22,6 @@ constexpr KeyChord plain(Key key) { return {key}; }
 constexpr KeyChord ctrl(Key key) { return {key, modifiers::Ctrl}; }
 
 struct KeyRig : WindowFixture {
-    void start(const char* mode, Date today) {
-        clock.date = today;
-        setting("Mode", mode);
-        load();
-        paint();
-    }
     // A key pressed where the keyboard is, as the window layer reports it.
     void press(KeyChord chord) {
         ASSERT_GE(model().focused(), 0) << "nothing holds the keyboard";
