@@ -379,9 +379,6 @@ private:
         switch (step) {
         case DayStep::Receive: ++m_result.received; break;
         case DayStep::Merge:
-            ++m_result.received;
-            ++m_result.merged;
-            break;
         case DayStep::MergeAside: ++m_result.merged; break;
         case DayStep::DeleteHere: ++m_result.deleted; break;
         default: break;

@@ -193,26 +193,42 @@ bool CaldavClient::syncCollection(const QString& token, ServerListing& listing, 
     return true;
 }
 
-bool CaldavClient::listWhole(const std::string& knownCtag, ServerListing& listing, ServerFailure& failure) {
-    const QUrl url = urlOf(hrefOf(""));
-    Answer answer = send("PROPFIND", url, {{"Depth", "0"}, {"Content-Type", Xml}}, PropfindCollectionBody());
-    if (answer.status == 404) {
-        // A calendar that does not exist yet is made, so the first sync of a new URL needs no other tool.
-        const Answer made = send("MKCALENDAR", url, {{"Content-Type", Xml}}, MkcalendarBody(QStringLiteral("Dayscape")));
-        if (!succeeded(made, "MKCALENDAR", failure))
-            return false;
-        answer = send("PROPFIND", url, {{"Depth", "0"}, {"Content-Type", Xml}}, PropfindCollectionBody());
-    }
-    if (!succeeded(answer, "PROPFIND", failure))
-        return false;
+// The collection's own response of a PROPFIND of depth 0; nothing when the server has no such
+// collection (a 404, or a multistatus that says 404 for it).
+std::optional<DavResponse> CaldavClient::collectionProperties(const QUrl& url, bool& missing, ServerFailure& failure) {
+    const Answer answer = send("PROPFIND", url, {{"Depth", "0"}, {"Content-Type", Xml}}, PropfindCollectionBody());
+    missing = answer.status == 404;
+    if (missing || !succeeded(answer, "PROPFIND", failure))
+        return std::nullopt;
     const std::optional<Multistatus> read = multistatus(answer, url, failure);
     if (!read)
-        return false;
-    const DavResponse* collection = nullptr;
+        return std::nullopt;
+    const QString self = url.path(QUrl::FullyDecoded);
     for (const DavResponse& response : read->responses) {
-        if (response.href == url.path(QUrl::FullyDecoded) || !collection)
-            collection = &response;
+        if (response.href == self || read->responses.size() == 1) {
+            missing = response.status == 404;
+            if (!missing)
+                return response;
+        }
     }
+    missing = true;
+    return std::nullopt;
+}
+
+bool CaldavClient::listWhole(const std::string& knownCtag, ServerListing& listing, ServerFailure& failure) {
+    const QUrl url = urlOf(hrefOf(""));
+    bool missing = false;
+    std::optional<DavResponse> collection = collectionProperties(url, missing, failure);
+    if (!collection && missing) {
+        // A calendar that does not exist yet is made, so the first sync of a new URL needs no other tool.
+        const Answer made =
+            send("MKCALENDAR", url, {{"Content-Type", Xml}}, MkcalendarBody(QStringLiteral("Dayscape")));
+        if (!succeeded(made, "MKCALENDAR", failure))
+            return false;
+        collection = collectionProperties(url, missing, failure);
+    }
+    if (!collection && !missing)
+        return false;
     if (!collection || !collection->isCalendar) {
         failure.kind = ServerFailure::Kind::NotFound;
         failure.detail = QStringLiteral("%1 is no calendar collection").arg(url.toDisplayString()).toStdString();

@@ -56,6 +56,7 @@ private:
     // Fails with the message for an answer that is no success; true for a 2xx.
     bool succeeded(const Answer& answer, const QByteArray& verb, ServerFailure& failure);
     std::optional<Multistatus> multistatus(const Answer& answer, const QUrl& url, ServerFailure& failure);
+    std::optional<DavResponse> collectionProperties(const QUrl& url, bool& missing, ServerFailure& failure);
     bool listWhole(const std::string& knownCtag, ServerListing& listing, ServerFailure& failure);
     bool syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure, bool& tokenRefused);
     QUrl urlOf(const std::string& href) const;

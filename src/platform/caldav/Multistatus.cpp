@@ -66,7 +66,14 @@ void readResponse(QXmlStreamReader& xml, const QUrl& base, Multistatus& into) {
     int otherStatus = 0;
     while (xml.readNextStartElement()) {
         if (is(xml, Dav, "href")) {
-            const QUrl href = base.resolved(QUrl(xml.readElementText().trimmed(), QUrl::StrictMode));
+            QString text = xml.readElementText().trimmed();
+            // Some servers percent-encode a whole URL ("http%3A//host/path/"): it is read as the URL.
+            if (!text.startsWith(QLatin1Char('/')) && !text.contains(QLatin1String("://"))) {
+                const QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
+                if (decoded.contains(QLatin1String("://")))
+                    text = decoded;
+            }
+            const QUrl href = base.resolved(QUrl(text));
             response.href = href.path(QUrl::FullyDecoded);
         } else if (is(xml, Dav, "status")) {
             response.status = statusCode(xml.readElementText());

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -19,13 +20,19 @@ QString SyncStateFolder() {
     return qEnvironmentVariable("HOME") + QStringLiteral("/.local/state/dayscape");
 }
 
-QString SyncFolder::stateFileOf(const QString& folder, const QString& url) {
-    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+SyncFolder::SyncFolder(QString stateFolder, const QString& settingsFile, QString url)
+    : m_stateFolder(std::move(stateFolder)), m_settingsFile(QFileInfo(settingsFile).absoluteFilePath()),
+      m_asideFile(QFileInfo(m_settingsFile).absolutePath() + QLatin1Char('/') + QString::fromLatin1(AsideFileName)),
+      m_url(std::move(url)) {}
+
+QString SyncFolder::stateFileOf(const QString& folder, const QString& settingsFile, const QString& url) {
+    const QByteArray key = settingsFile.toUtf8() + '\n' + url.toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
     return folder + QStringLiteral("/sync-") + QString::fromLatin1(hash) + QStringLiteral(".state");
 }
 
 std::optional<SyncState> SyncFolder::load(const std::string& url) {
-    QFile file(stateFileOf(m_stateFolder, QString::fromStdString(url)));
+    QFile file(stateFileOf(m_stateFolder, m_settingsFile, QString::fromStdString(url)));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray text = file.readAll();
@@ -39,7 +46,7 @@ bool SyncFolder::save(const SyncState& state, std::string& error) {
     }
     const std::string text = WriteSyncState(state);
     // Written beside the old pairing and renamed over it: a crash leaves the old pairing or the new.
-    QSaveFile file(stateFileOf(m_stateFolder, QString::fromStdString(state.url)));
+    QSaveFile file(stateFileOf(m_stateFolder, m_settingsFile, QString::fromStdString(state.url)));
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
                                                  static_cast<qint64>(text.size()) ||
         !file.commit()) {

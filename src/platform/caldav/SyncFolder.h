@@ -15,12 +15,13 @@ QString SyncStateFolder();
 
 class SyncFolder final : public SyncFiles {
 public:
-    // stateFolder: where the pairings live; asideFile: where the texts a merge could not keep go.
-    SyncFolder(QString stateFolder, QString asideFile, QString url)
-        : m_stateFolder(std::move(stateFolder)), m_asideFile(std::move(asideFile)), m_url(std::move(url)) {}
+    // stateFolder: where the pairings live; settingsFile: the Orbe.INI synced, beside which the texts
+    // a merge could not keep go.
+    SyncFolder(QString stateFolder, const QString& settingsFile, QString url);
 
-    // The pairing's file of url: one per URL, named after a hash of it.
-    static QString stateFileOf(const QString& folder, const QString& url);
+    // The pairing's file of the notes of settingsFile with url: one per URL for each settings file
+    // (several --config-dir folders can sync with one calendar), named after a hash of both.
+    static QString stateFileOf(const QString& folder, const QString& settingsFile, const QString& url);
 
     std::optional<SyncState> load(const std::string& url) override;
     bool save(const SyncState& state, std::string& error) override;
@@ -31,6 +32,7 @@ public:
 
 private:
     QString m_stateFolder;
+    QString m_settingsFile;
     QString m_asideFile;
     QString m_url;
 };

@@ -41,8 +41,7 @@ SyncResult RunSyncWith(const QUrl& url, SyncRunParts parts) {
     AppointmentStore notes(parts.profile, state);
     CaldavClient client(url, parts.passwords);
     const QString urlText = url.toString(QUrl::RemovePassword);
-    SyncFolder files(parts.stateFolder,
-                     QString::fromStdString(state.SettingsDir) + QString::fromLatin1(SyncFolder::AsideFileName), urlText);
+    SyncFolder files(parts.stateFolder, QString::fromStdString(state.settingsFile()), urlText);
     SyncResult result = RunSync({client, parts.events, notes, files, parts.progress}, urlText.toStdString());
     if (const std::optional<Login> typed = client.typedLogin()) {
         QString error;
