@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The 3D edges of the panels and frames: a light and a shadow line, as the old 3D controls drew them.
+// The 3D edges of the panels and frames: a light and a shadow line, one pixel each.
 
 #include "platform/ControlModel.h"
 

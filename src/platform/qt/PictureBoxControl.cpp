@@ -122,7 +122,7 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
             ascent = QFontMetricsF(font, this).ascent();
         }
         painter.setPen(toQColor(item.colour));
-        // Texts are placed by their top-left corner, as the old drawing surface placed them.
+        // Texts are placed by their top-left corner, where the layout's twips put them.
         painter.drawText(QPointF(item.x / double(TwipsPerPixel), item.y / double(TwipsPerPixel) + ascent),
                          QString::fromStdString(item.text));
     }
