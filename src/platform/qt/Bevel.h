@@ -29,16 +29,17 @@ inline void drawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
     painter.drawLine(r, t, r, b);
 }
 
-// The keyboard's place: a two-pixel black frame, seen on every cell colour and on the grey of the
-// yearly picture; inset pixels inside the edge (clear of a panel's bevel, or close to the edge of a
-// picture whose texts run near it).
-inline void drawFocusMark(QPainter& painter, const QRect& rect, int inset = 2) {
-    if (rect.width() < 2 * inset + 2 || rect.height() < 2 * inset + 2)
+// The keyboard's place: a black frame, seen on every cell colour and on the grey of the yearly
+// picture, inset pixels inside the edge (clear of a panel's bevel). Two pixels wide where there is
+// room; a picture whose texts run to one pixel of its edge takes one pixel at the edge itself, so
+// that the frame covers none of them.
+inline void drawFocusMark(QPainter& painter, const QRect& rect, int inset = 2, int width = 2) {
+    if (rect.width() < 2 * (inset + width) || rect.height() < 2 * (inset + width))
         return;
     painter.save();
-    painter.setPen(QPen(QColor(0, 0, 0), 2));
+    painter.setPen(QPen(QColor(0, 0, 0), width));
     painter.setBrush(Qt::NoBrush);
-    const qreal edge = inset + 1; // the pen is centred on the line: it covers the pixels either side
+    const qreal edge = inset + width / 2.0; // the pen is centred on the line
     painter.drawRect(QRectF(rect).adjusted(edge, edge, -edge, -edge));
     painter.restore();
 }

@@ -105,8 +105,6 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_back);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
-    if (hasFocus())
-        drawFocusMark(painter, rect(), 1);
     double fontPoints = -1;
     bool fontBold = false;
     double ascent = 0;
@@ -126,6 +124,8 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
         painter.drawText(QPointF(item.x / double(TwipsPerPixel), item.y / double(TwipsPerPixel) + ascent),
                          QString::fromStdString(item.text));
     }
+    if (hasFocus())
+        drawFocusMark(painter, rect(), m_border ? 1 : 0, 1);
     if (m_border) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
