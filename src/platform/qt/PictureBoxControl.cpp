@@ -125,7 +125,7 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
                          QString::fromStdString(item.text));
     }
     if (hasFocus())
-        drawFocusMark(painter, rect(), m_border ? 1 : 0, 1);
+        drawEdgeFocusMark(painter, m_border ? rect().adjusted(1, 1, -1, -1) : rect());
     if (m_border) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
