@@ -167,10 +167,9 @@ CommandLine::CommandLine() {
         m_options.push_back(makeOption(row));
     for (const QCommandLineOption& option : m_options)
         m_parser.addOption(option);
-    m_parser.addPositionalArgument(
-        QStringLiteral("TEXT"),
-        QStringLiteral("The note (\"\" empties the day; -- goes before a -text)."),
-        QStringLiteral("[TEXT]"));
+    m_parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                   QStringLiteral("The note (\"\" empties the day; -- goes before a -text)."),
+                                   QStringLiteral("[TEXT]"));
     m_parser.addPositionalArgument(QStringLiteral("FROM TO"), QStringLiteral("The first and last day to list."),
                                    QStringLiteral("[FROM [TO]]"));
 }
