@@ -149,6 +149,17 @@ QStringList SplitCommandWords(const QString& commandLine) {
     return words;
 }
 
+bool OnlyCharactersOf(const QString& text, const QString& punctuation) {
+    for (const QChar c : text) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || punctuation.contains(c);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 QString JsStringLiteral(const QString& text) {
     // Also U+2028 and U+2029, which end a line in JavaScript, come out escaped.
     return quotedLiteral(text, u'"', true);

@@ -63,6 +63,10 @@ qint64 StartDetachedTool(const QString& program, const QStringList& arguments);
 // "~" or wildcard expansion. An unclosed quote runs to the end of the text.
 QStringList SplitCommandWords(const QString& commandLine);
 
+// Whether text holds only ASCII letters, digits and the characters of punctuation: a name that a
+// tool's own parser or a shell reads as nothing but itself.
+bool OnlyCharactersOf(const QString& text, const QString& punctuation);
+
 // A JavaScript string literal in double quotes, pure ASCII: quotes, backslashes, control and
 // non-ASCII characters escaped, so any text stays data inside a script.
 QString JsStringLiteral(const QString& text);
