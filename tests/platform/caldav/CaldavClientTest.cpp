@@ -202,6 +202,42 @@ TEST(CaldavClient, AUserInTheUrlSendsThePasswordWithTheFirstRequestAndWritesGuar
     EXPECT_EQ(client.requests(), 2);
 }
 
+TEST(CaldavClient, WithoutSyncCollectionTheCtagTellsWhetherAnythingChanged) {
+    const QByteArray collection = R"(<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav"
+xmlns:CS="http://calendarserver.org/ns/"><response><href>/notes/</href><propstat><prop><resourcetype>
+<collection/><C:calendar/></resourcetype><CS:getctag>c1</CS:getctag></prop><status>HTTP/1.1 200 OK</status>
+</propstat></response></multistatus>)";
+    const QByteArray query = R"(<multistatus xmlns="DAV:"><response><href>/notes/</href><propstat><prop>
+<getetag/></prop><status>HTTP/1.1 200 OK</status></propstat></response><response><href>/notes/a.ics</href>
+<propstat><prop><getetag>"1"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>
+</multistatus>)";
+    const QByteArray multistatus = "Content-Type: application/xml\r\n";
+    CannedServer server({answer("207 Multi-Status", multistatus, collection),
+                         answer("207 Multi-Status", multistatus, query),
+                         answer("207 Multi-Status", multistatus, collection)});
+    CaldavClient client(QUrl(QStringLiteral("http://127.0.0.1:%1/notes/").arg(server.port())), noPasswords());
+    ServerListing listing;
+    ServerFailure failure;
+    ASSERT_TRUE(client.list("", "", listing, failure)) << failure.detail;
+    EXPECT_TRUE(listing.whole);
+    EXPECT_FALSE(listing.unchanged);
+    EXPECT_EQ(listing.ctag, "c1");
+    EXPECT_EQ(listing.syncToken, "");
+    ASSERT_EQ(listing.items.size(), 1u);
+    EXPECT_EQ(listing.items[0].href, "/notes/a.ics");
+    EXPECT_EQ(listing.items[0].etag, "\"1\"");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(server.requests()[0].startsWith("PROPFIND /notes/ ")) << server.requests()[0].constData();
+    EXPECT_TRUE(server.requests()[1].contains("calendar-query")) << server.requests()[1].constData();
+
+    // The same ctag again: nothing changed, one request.
+    ServerListing again;
+    ASSERT_TRUE(client.list("", "c1", again, failure)) << failure.detail;
+    EXPECT_TRUE(again.unchanged);
+    EXPECT_TRUE(again.items.empty());
+    EXPECT_EQ(server.requests().size(), 3u);
+}
+
 TEST(CaldavClient, AServerWhoseCertificateTheSystemDoesNotTrustIsRefused) {
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty())

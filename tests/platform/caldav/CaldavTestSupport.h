@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,12 +24,15 @@ inline QCoreApplication& coreApp() {
     return *app;
 }
 
-// Answers each request with answer once the request's head and body are in; an empty answer closes
-// the connection instead, as a server that breaks mid-way does.
+// Answers the requests with the answers given, in turn, the last one again for every later request,
+// once the request's head and body are in; an empty answer closes the connection instead, as a
+// server that breaks mid-way does.
 class CannedServer {
 public:
     explicit CannedServer(QByteArray answer, QTcpServer* server = nullptr)
-        : m_answer(std::move(answer)), m_server(server ? server : new QTcpServer) {
+        : CannedServer(std::vector<QByteArray>{std::move(answer)}, server) {}
+    explicit CannedServer(std::vector<QByteArray> answers, QTcpServer* server = nullptr)
+        : m_answers(std::move(answers)), m_server(server ? server : new QTcpServer) {
         coreApp();
         QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] {
             while (QTcpSocket* socket = m_server->nextPendingConnection())
@@ -57,16 +61,17 @@ private:
                 return;
             m_requests.push_back(*received);
             received->clear();
-            if (m_answer.isEmpty()) {
+            const QByteArray& answer = m_answers[std::min(m_requests.size(), m_answers.size()) - 1];
+            if (answer.isEmpty()) {
                 socket->abort();
                 return;
             }
-            socket->write(m_answer);
+            socket->write(answer);
             socket->disconnectFromHost();
         });
     }
 
-    QByteArray m_answer;
+    std::vector<QByteArray> m_answers;
     std::unique_ptr<QTcpServer> m_server;
     std::vector<QByteArray> m_requests;
 };
