@@ -80,9 +80,11 @@ CaldavClient::Answer CaldavClient::send(const QByteArray& verb, const QUrl& url,
     Answer answer;
     for (int round = 0; round < 2; ++round) {
         QNetworkReply* reply = start(verb, url, headers, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         ++m_requests;
         answer = Answer{};
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
