@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -117,6 +118,73 @@ TEST_F(NoteSyncService, AFailedSyncSaysWhyAndChangesNoNote) {
     // Turned off again.
     EXPECT_EQ(sync.setUrl(""), "");
     EXPECT_EQ(sync.url(), "");
+}
+
+// A password set from the window goes into the keyring, and the sync's own thread reads it there.
+// Run with a keyring (tests/sync/with-keyring.sh) and a Radicale; skipped otherwise.
+TEST(NoteSyncKeyring, APasswordSetFromTheWindowIsTheOneTheSyncSends) {
+    test::coreApp();
+    const QByteArray server = qgetenv("RADICALE_URL");
+    if (server.isEmpty() || qEnvironmentVariableIsEmpty("DAYSCAPE_TEST_KEYRING"))
+        GTEST_SKIP() << "needs a keyring and a Radicale: run through with-keyring.sh and caldav-servers.sh";
+    const QString user = qEnvironmentVariable("RADICALE_USER");
+    QUrl calendar(QString::fromUtf8(server) + user + QStringLiteral("/window/"));
+    calendar.setUserName(user);
+    QTemporaryDir folder;
+    const std::string config = folder.filePath(QStringLiteral("config")).toStdString();
+    IniProfileService profile{config};
+    MainState state;
+    state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
+    AppointmentStore store{profile, state};
+    SetNote(store, {2027, 3, 1}, 0, "from the window");
+    IcalServerEvents events{0, "-//Dayscape//Test//EN"};
+    CaldavNoteSync sync{profile, [&] { return std::make_unique<IniProfileService>(config); }, events,
+                        folder.filePath(QStringLiteral("state"))};
+    ASSERT_EQ(sync.setUrl(calendar.toString().toStdString()), "");
+
+    auto resultOfOneSync = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        SyncResult got;
+        sync.setHandlers({}, [&](const SyncResult& result) {
+            got = result;
+            loop.quit();
+        });
+        sync.start();
+        loop.exec();
+        return got;
+    };
+    auto setPassword = [&](const std::string& password) {
+        QEventLoop loop;
+        std::string error = "no answer";
+        sync.setPassword(password, [&](const std::string& e) {
+            error = e;
+            loop.quit();
+        });
+        loop.exec();
+        return error;
+    };
+    // No password anywhere yet: the sync says so.
+    const SyncResult without = resultOfOneSync();
+    EXPECT_EQ(without.status, SyncResult::Status::Failed);
+    EXPECT_NE(without.message.find("asks for the password of " + user.toStdString()), std::string::npos)
+        << without.message;
+
+    ASSERT_EQ(setPassword("wrong"), "");
+    const SyncResult refused = resultOfOneSync();
+    EXPECT_NE(refused.message.find("(password from the keyring)"), std::string::npos) << refused.message;
+
+    ASSERT_EQ(setPassword(qEnvironmentVariable("RADICALE_PASSWORD").toStdString()), "");
+    const SyncResult synced = resultOfOneSync();
+    EXPECT_EQ(synced.status, SyncResult::Status::Completed) << synced.message;
+    EXPECT_EQ(synced.sent, 1);
+    // Nothing of it in Dayscape's files.
+    for (const QString& file :
+         {QString::fromStdString(state.settingsFile()), folder.filePath(QStringLiteral("state"))}) {
+        QFile read(file);
+        if (read.open(QIODevice::ReadOnly))
+            EXPECT_FALSE(read.readAll().contains(qgetenv("RADICALE_PASSWORD"))) << file.toStdString();
+    }
 }
 
 } // namespace
