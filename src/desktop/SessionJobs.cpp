@@ -431,13 +431,6 @@ StartupPlan PlanStartup(SessionJob job, bool wanted, const JobLaunch& launch, co
 
 bool ArrangeSessionJob(SessionStartup& startup, Reporter& reporter, SessionJob job, bool wanted,
                        const JobLaunch& launch) {
-    const StartupSession session = startup.session();
-    if (session.sandboxed) {
-        if (wanted)
-            reporter.tellOnce("dayscape: inside this sandbox the session's autostart entries and timers cannot be "
-                              "written; the wallpaper and the reminder are only done by the window");
-        return false;
-    }
     std::vector<FoundFile> found;
     for (const StartupFile& file : {AutostartEntryOf(job), ServiceOf(job), TimerOf(job)}) {
         FoundFile f{file, std::nullopt, false};
@@ -446,10 +439,22 @@ bool ArrangeSessionJob(SessionStartup& startup, Reporter& reporter, SessionJob j
             f.text = std::move(text);
             if (OwnerOf(file, f.text) == FileOwner::Dayscape) {
                 const std::optional<std::vector<std::string>> words = commandOf(file, *f.text);
-                f.programGone = words && words->front().front() == '/' && !startup.programExists(words->front());
+                f.programGone = words && words->front().rfind('/', 0) == 0 && !startup.programExists(words->front());
             }
         }
         found.push_back(std::move(f));
+    }
+    // A job that is off and has left nothing needs no word with the user manager: most quits.
+    const bool anyOurs = std::any_of(found.begin(), found.end(),
+                                     [](const FoundFile& f) { return OwnerOf(f.file, f.text) == FileOwner::Dayscape; });
+    if (!wanted && !anyOurs)
+        return true;
+    const StartupSession session = startup.session();
+    if (session.sandboxed) {
+        if (wanted)
+            reporter.tellOnce("dayscape: inside this sandbox the session's autostart entries and timers cannot be "
+                              "written; the wallpaper and the reminder are only done by the window");
+        return false;
     }
     const StartupPlan plan = PlanStartup(job, wanted, launch, session, found);
 

@@ -151,6 +151,17 @@ TEST(SessionJobs, OnAndOffManyTimesLeaveOneOfEachOrNone) {
     EXPECT_TRUE(s.reporter.lines.empty());
 }
 
+// Most quits have both options off and nothing of Dayscape's in the session: they read three files
+// and ask the user manager nothing.
+TEST(SessionJobs, AJobOffWithNothingLeftAsksTheSessionNothing) {
+    Session s;
+    s.startup.files[Timer] = "[Timer]\nOnCalendar=hourly\n";
+    EXPECT_TRUE(s.arrange(false));
+    EXPECT_TRUE(s.arrange(false, Default, SessionJob::Reminder));
+    EXPECT_EQ(s.startup.sessionAsked, 0);
+    EXPECT_TRUE(s.calls().empty());
+}
+
 // A file of the same name that Dayscape did not write stays as it is, on and off, and is told once.
 TEST(SessionJobs, AUsersOwnFileOfTheNameIsNeverTouched) {
     Session s;
@@ -242,7 +253,7 @@ TEST(SessionJobs, WhatCannotBeWrittenIsToldOnce) {
     sandboxed.startup.offered = {true, false};
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(sandboxed.arrange(true));
-    EXPECT_FALSE(sandboxed.arrange(false));
+    EXPECT_TRUE(sandboxed.arrange(false)); // nothing there to remove
     EXPECT_TRUE(sandboxed.calls().empty());
     EXPECT_EQ(sandboxed.reporter.lines.size(), 1u);
 

@@ -180,7 +180,10 @@ public:
 class FakeSessionStartup final : public SessionStartup, public Logging {
 public:
     using Logging::Logging;
-    StartupSession session() override { return offered; }
+    StartupSession session() override {
+        ++sessionAsked;
+        return offered;
+    }
     bool read(StartupPlace, const std::string& name, std::string& text) override {
         const auto found = files.find(name);
         if (found == files.end())
@@ -238,6 +241,7 @@ public:
     std::set<std::string> enabled;
     std::set<std::string> programs; // the executables that exist
     bool readOnly = false;
+    int sessionAsked = 0; // how often the session was asked what it offers
 
 private:
     static std::string joined(const std::vector<std::string>& words) {
