@@ -239,8 +239,10 @@ TEST(SessionStartup, ASandboxOrAStuckManagerIsTakenForWhatItIs) {
     EXPECT_FALSE(session.userManager);
 }
 
-// Where a private user manager can start here (it needs a machine booted with systemd), the timers
-// are seen enabled and waiting, and gone once the option is off.
+// Where a private user manager can start here (it needs /run/systemd/system, which
+// private-user-manager.sh provides in a mount namespace of its own), the timer is seen enabled and
+// waiting, the service started as the timer starts it runs the program with exactly the folder
+// given, and all of it is gone once the option is off.
 TEST(SessionStartup, ARealUserManagerEnablesTheTimer) {
     const QString systemd = QStringLiteral("/lib/systemd/systemd");
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
@@ -253,8 +255,10 @@ TEST(SessionStartup, ARealUserManagerEnablesTheTimer) {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
     const fs::path config = dir.path() / "config";
-    const fs::path program = dir.path() / "bin dir/dayscape";
-    writeProgram(program, "exit 0\n");
+    const fs::path ran = dir.path() / "ran.txt";
+    const fs::path program = dir.path() / "bin $(x) `b`;&/dayscape";
+    writeProgram(program, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + ran.string() + "'\n");
+    const std::string configDir = (dir.path() / "my cal \"q\" 'a' $(touch PWNED) ${HOME} `id` %h \\z").string() + "/";
     const QString bus = QStringLiteral("unix:path=") + QString::fromStdString((runtime / "bus").string());
 
     // The manager and systemctl find each other through these, as in a session.
@@ -301,7 +305,7 @@ TEST(SessionStartup, ARealUserManagerEnablesTheTimer) {
     XdgSessionStartup startup(FakeEnvironment({{"XDG_CONFIG_HOME", config.string()}, {"HOME", dir.path().string()}}),
                               QString::fromStdString((dir.path() / "none").string()));
     FakeReporter reporter;
-    const JobLaunch launch{program.string(), "", ""};
+    const JobLaunch launch{program.string(), configDir, ""};
     EXPECT_TRUE(ArrangeSessionJob(startup, reporter, SessionJob::Wallpaper, true, launch));
     QString enabled, active;
     run(systemctl, {QStringLiteral("--user"), QStringLiteral("is-enabled"), QStringLiteral("dayscape-wallpaper.timer")},
@@ -310,6 +314,18 @@ TEST(SessionStartup, ARealUserManagerEnablesTheTimer) {
         &active);
     EXPECT_EQ(enabled.trimmed(), QStringLiteral("enabled"));
     EXPECT_EQ(active.trimmed(), QStringLiteral("active"));
+    // The run the timer starts, once the desktop handed the manager its display.
+    run(systemctl, {QStringLiteral("--user"), QStringLiteral("set-environment"), QStringLiteral("DISPLAY=:99")});
+    QString said;
+    EXPECT_EQ(run(systemctl,
+                  {QStringLiteral("--user"), QStringLiteral("start"), QStringLiteral("dayscape-wallpaper.service")},
+                  &said),
+              0)
+        << said.toStdString();
+    std::vector<std::string> words = JobArguments(SessionJob::Wallpaper, launch);
+    words.erase(words.begin());
+    EXPECT_EQ(linesOf(ran), words);
+    EXPECT_FALSE(fs::exists(dir.path() / "PWNED"));
 
     EXPECT_TRUE(ArrangeSessionJob(startup, reporter, SessionJob::Wallpaper, false, launch));
     EXPECT_FALSE(fs::exists(config / "systemd/user/timers.target.wants/dayscape-wallpaper.timer"));
