@@ -76,7 +76,7 @@ int RunGet(const CommandLine& line) {
     if (!day)
         return Fail(error, 2);
     if (const std::optional<DayNote> note = NoteOf(notes.store, *day))
-        print(note->note);
+        print(PrintedNote(note->note));
     return 0;
 }
 
