@@ -379,7 +379,6 @@ StartupPlan PlanStartup(SessionJob job, bool wanted, const JobLaunch& launch, co
     plan.unsafeName = wanted && (!entry || !service);
     if (plan.unsafeName)
         return plan;
-    const bool writing = wanted;
 
     auto foundOf = [&](const StartupFile& file) {
         for (const FoundFile& f : found) {
@@ -392,11 +391,11 @@ StartupPlan PlanStartup(SessionJob job, bool wanted, const JobLaunch& launch, co
     const FoundFile timerNow = foundOf(TimerOf(job));
     // Without a user manager, units left by a session that had one are kept current for its return.
     const bool unitsWanted =
-        writing && (session.userManager || OwnerOf(serviceNow.file, serviceNow.text) == FileOwner::Dayscape ||
-                    OwnerOf(timerNow.file, timerNow.text) == FileOwner::Dayscape);
+        wanted && (session.userManager || OwnerOf(serviceNow.file, serviceNow.text) == FileOwner::Dayscape ||
+                   OwnerOf(timerNow.file, timerNow.text) == FileOwner::Dayscape);
 
     const std::array<std::pair<FoundFile, std::optional<std::string>>, 3> files{{
-        {foundOf(AutostartEntryOf(job)), writing ? entry : std::nullopt},
+        {foundOf(AutostartEntryOf(job)), wanted ? entry : std::nullopt},
         {serviceNow, unitsWanted ? service : std::nullopt},
         {timerNow, unitsWanted ? std::optional<std::string>(TimerText(job)) : std::nullopt},
     }};
@@ -415,7 +414,7 @@ StartupPlan PlanStartup(SessionJob job, bool wanted, const JobLaunch& launch, co
                 plan.reload = plan.reload || unit;
             }
             timerOurs = timerOurs || now.file.name == TimerOf(job).name;
-        } else if (owner == FileOwner::Dayscape && (wanted || belongsHere(now, launch))) {
+        } else if (owner == FileOwner::Dayscape && belongsHere(now, launch)) {
             if (unit)
                 plan.disable.push_back(now.file.name);
             plan.remove.push_back(now.file);
