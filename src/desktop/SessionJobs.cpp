@@ -459,8 +459,9 @@ bool ArrangeSessionJob(SessionStartup& startup, Reporter& reporter, SessionJob j
 
     bool done = true;
     if (plan.unsafeName) {
-        reporter.tellOnce("dayscape: the program's or a folder's name holds a control character, which an autostart "
-                          "entry or a unit cannot carry; nothing is started with the session");
+        reporter.tellOnce("dayscape: an autostart entry or a unit cannot carry the program's or a folder's name (a "
+                          "control character, or a quote, backslash or % in the program's own path); nothing is "
+                          "started with the session");
         done = false;
     }
     for (const StartupFile& file : plan.usersOwn)
