@@ -6,7 +6,7 @@
 # entry, started as a desktop starts it, must draw with exactly those folders. Cleared again, the
 # entries are gone. A stand-in systemctl says that no user manager runs, so the machine's own is
 # never asked.
-# Usage: session-jobs.sh path/to/dayscape
+# Usage: dbus-run-session -- session-jobs.sh path/to/dayscape
 set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
