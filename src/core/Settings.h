@@ -11,7 +11,7 @@
 
 namespace dayscape {
 
-enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale, SyncUrl };
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale, Remind, SyncUrl };
 
 struct SettingInfo {
     std::string_view key;

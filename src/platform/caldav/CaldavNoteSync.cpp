@@ -32,7 +32,7 @@ void CaldavNoteSync::setHandlers(ProgressHandler progress, ResultHandler result)
     m_result = std::move(result);
 }
 
-bool CaldavNoteSync::running() const { return m_thread != nullptr || m_again; }
+bool CaldavNoteSync::running() const { return m_thread != nullptr || m_starting || m_again; }
 
 std::string CaldavNoteSync::url() const { return ReadSetting(m_profile, settingsFile(), Setting::SyncUrl); }
 
@@ -67,7 +67,7 @@ void CaldavNoteSync::setPassword(const std::string& password, PasswordHandler do
 }
 
 void CaldavNoteSync::start() {
-    if (m_thread) {
+    if (m_thread || m_starting) {
         m_again = true;
         return;
     }
@@ -90,30 +90,45 @@ void CaldavNoteSync::start() {
             Qt::QueuedConnection);
         return;
     }
-    QObject* receiver = m_receiver.get();
+    // QtKeychain answers on the thread that asks, from its event loop: the window's thread reads the
+    // password without waiting, and the sync's thread is handed what it found.
+    m_starting = true;
     const QUrl url = *checked;
-    std::unique_ptr<ProfileService> profile = m_makeProfile();
-    m_thread.reset(
-        QThread::create([this, receiver, url, profile = std::shared_ptr<ProfileService>(std::move(profile))] {
-            // No terminal to ask on: a missing password is told, and set from the window.
-            SyncRunParts parts{*profile,
-                               m_events,
-                               PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
-                               m_stateFolder,
-                               [this, receiver](const SyncProgress& progress) {
-                                   QMetaObject::invokeMethod(
-                                       receiver,
-                                       [this, progress] {
-                                           if (m_progress)
-                                               m_progress(progress);
-                                       },
-                                       Qt::QueuedConnection);
-                               },
-                               m_language};
-            const SyncResult result = RunSyncWith(url, std::move(parts));
-            QMetaObject::invokeMethod(
-                receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
-        }));
+    if (url.userName().isEmpty()) {
+        launch(url, std::nullopt);
+        return;
+    }
+    Keyring::readLater(KeyringKey(url.userName(), url), m_receiver.get(), [this, url](std::optional<QString> password) {
+        launch(url, password ? std::optional<Login>(Login{url.userName(), *password, Login::Source::Keyring})
+                             : std::nullopt);
+    });
+}
+
+void CaldavNoteSync::launch(const QUrl& url, std::optional<Login> login) {
+    m_starting = false;
+    QObject* receiver = m_receiver.get();
+    std::shared_ptr<ProfileService> profile(m_makeProfile());
+    // No terminal to ask on: a missing password is told, and set from the window.
+    PasswordSources passwords{QDir::homePath() + QStringLiteral("/.netrc"), {}, false, std::move(login)};
+    m_thread.reset(QThread::create([this, receiver, url, profile, passwords] {
+        SyncRunParts parts{*profile,
+                           m_events,
+                           passwords,
+                           m_stateFolder,
+                           [this, receiver](const SyncProgress& progress) {
+                               QMetaObject::invokeMethod(
+                                   receiver,
+                                   [this, progress] {
+                                       if (m_progress)
+                                           m_progress(progress);
+                                   },
+                                   Qt::QueuedConnection);
+                           },
+                           m_language};
+        const SyncResult result = RunSyncWith(url, std::move(parts));
+        QMetaObject::invokeMethod(
+            receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
+    }));
     m_thread->start();
 }
 

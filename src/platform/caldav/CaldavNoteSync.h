@@ -8,10 +8,12 @@
 #include "platform/CalendarServer.h"
 #include "platform/NoteSync.h"
 #include "platform/Profile.h"
+#include "platform/caldav/Passwords.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -36,6 +38,7 @@ public:
     void setPassword(const std::string& password, PasswordHandler done) override;
 
 private:
+    void launch(const QUrl& url, std::optional<Login> login);
     void finished(const SyncResult& result);
     std::string settingsFile() const;
 
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<QObject> m_receiver;
     std::unique_ptr<QThread> m_thread;
     bool m_again = false;
+    bool m_starting = false; // the keyring is being read before the sync's thread starts
     int m_language;
 };
 

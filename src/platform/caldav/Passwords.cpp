@@ -61,6 +61,16 @@ Keyring::Result Keyring::read(const QString& key, QString& password, QString& er
     }
 }
 
+void Keyring::readLater(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done) {
+    auto* job = new QKeychain::ReadPasswordJob(KeyringService);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, context, [job, done = std::move(done)] {
+        done(job->error() == QKeychain::NoError ? std::optional<QString>(job->textData()) : std::nullopt);
+    });
+    job->start();
+}
+
 bool Keyring::write(const QString& key, const QString& password, QString& error) {
     QKeychain::WritePasswordJob job(KeyringService);
     job.setAutoDelete(false);
@@ -114,6 +124,8 @@ std::optional<Login> NetrcLogin(const QByteArray& netrc, const QString& host, co
 }
 
 std::optional<Login> FindLogin(const QUrl& url, const PasswordSources& sources) {
+    if (sources.known)
+        return sources.known;
     const QString user = url.userName();
     if (sources.keyring && !user.isEmpty()) {
         QString password;

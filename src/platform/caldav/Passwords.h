@@ -5,6 +5,7 @@
 // A password typed there is kept in the keyring once the server took it. None is ever written to a
 // file of Dayscape's.
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -29,6 +30,9 @@ struct Keyring {
     enum class Result { Found, Missing, NoKeyring };
     static Result read(const QString& key, QString& password, QString& error);
     static bool write(const QString& key, const QString& password, QString& error);
+    // Reads without waiting: done hears the password, or nothing, from context's thread's event loop
+    // (never once context is gone).
+    static void readLater(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done);
 };
 
 // The login of a .netrc text for host: the "machine host" entry whose login is user (any login when
@@ -39,6 +43,9 @@ struct PasswordSources {
     QString netrcFile;                                                // ~/.netrc
     std::function<std::optional<QString>(const QString& prompt)> ask; // the terminal; empty when there is none
     bool keyring = true;
+    // A login found before the sync started (the window reads the keyring on its own thread, where
+    // QtKeychain answers); used before every other source.
+    std::optional<Login> known = std::nullopt;
 };
 
 // The login for url (its user is the URL's, else the .netrc's); nothing when no source has one.

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -182,8 +183,9 @@ TEST(NoteSyncKeyring, APasswordSetFromTheWindowIsTheOneTheSyncSends) {
     for (const QString& file :
          {QString::fromStdString(state.settingsFile()), folder.filePath(QStringLiteral("state"))}) {
         QFile read(file);
-        if (read.open(QIODevice::ReadOnly))
+        if (read.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(read.readAll().contains(qgetenv("RADICALE_PASSWORD"))) << file.toStdString();
+        }
     }
 }
 
