@@ -310,8 +310,12 @@ struct IteratorFree {
 };
 using Iterator = std::unique_ptr<icalrecur_iterator, IteratorFree>;
 
-// Whether libical can expand a zone's rules in reasonable time; why not when it cannot.
-std::optional<std::string> whyZoneIsRefused(icalcomponent* zone) {
+// Whether libical can expand a zone's rules in reasonable time; why not when it cannot. changes: about
+// how many changes of clock libical will compute for the zone, which expands its rules from their
+// start to a few years after the present and keeps the last offset after that.
+std::optional<std::string> whyZoneIsRefused(icalcomponent* zone, double& changes) {
+    constexpr double SecondsPerYear = 365.25 * SecondsPerDay;
+    const std::time_t expandedTo = utcMidnight({2100, 1, 1});
     icalproperty* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
     const std::string name = quoted(tzid && icalproperty_get_tzid(tzid) ? icalproperty_get_tzid(tzid) : "");
     for (icalcomponent* observance = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); observance;
@@ -325,20 +329,24 @@ std::optional<std::string> whyZoneIsRefused(icalcomponent* zone) {
             if (icaltime_is_null_time(start))
                 continue;
             // Two years of its changes, counted one by one up to the most a real zone could make.
-            Iterator changes(icalrecur_iterator_new(rule, start));
-            if (!changes)
+            Iterator first(icalrecur_iterator_new(rule, start));
+            if (!first)
                 continue;
             const std::time_t twoYears = instantOf(start) + 2 * 366 * SecondsPerDay;
             int count = 0;
-            for (icaltimetype t = icalrecur_iterator_next(changes.get()); !icaltime_is_null_time(t);
-                 t = icalrecur_iterator_next(changes.get())) {
+            for (icaltimetype t = icalrecur_iterator_next(first.get()); !icaltime_is_null_time(t);
+                 t = icalrecur_iterator_next(first.get())) {
                 if (instantOf(t) > twoYears)
                     break;
                 if (++count > 2 * MaxZoneChangesPerYear)
                     return "the time zone " + name + " changes its clock more than " +
                            std::to_string(MaxZoneChangesPerYear) + " times a year";
             }
+            const std::time_t last =
+                icaltime_is_null_time(rule.until) ? expandedTo : std::min(expandedTo, instantOf(rule.until));
+            changes += std::max(1.0, count / 2.0) * std::max(1.0, double(last - instantOf(start)) / SecondsPerYear);
         }
+        changes += double(icalcomponent_count_properties(observance, ICAL_RDATE_PROPERTY));
     }
     return std::nullopt;
 }
@@ -382,6 +390,17 @@ public:
 
     void leaveOut() { ++m_out.leftOut; }
 
+    // Counts the changes of clock libical will compute for the calendar's zones, each dearer than a
+    // repetition; false when the calendar is to be refused.
+    bool addZoneChanges(double changes) {
+        m_zoneChanges += changes;
+        if (m_zoneChanges <= IcalCalendarFile::MaxZoneChanges)
+            return true;
+        m_error = "its time zones hold more than " + std::to_string(long(IcalCalendarFile::MaxZoneChanges)) +
+                  " changes of clock";
+        return false;
+    }
+
     // Adds the event's days; false when the calendar is to be refused (m_error says why).
     bool add(icalcomponent* event);
 
@@ -417,6 +436,7 @@ private:
     std::string& m_error;
     std::map<std::string, std::set<std::time_t>> m_replaced; // uid -> starts that a RECURRENCE-ID overrides
     double m_spent = 0;
+    double m_zoneChanges = 0;
 };
 
 // The repetitions of the event's RRULEs up to the range's end, each one counted against the guards.
@@ -667,10 +687,13 @@ std::optional<CalendarEvents> IcalCalendarFile::read(std::string_view text, Date
             Component zone = parsed(text, blocks, block, ICAL_VTIMEZONE_COMPONENT);
             if (!zone)
                 continue;
-            if (std::optional<std::string> why = whyZoneIsRefused(zone.get())) {
+            double changes = 0;
+            if (std::optional<std::string> why = whyZoneIsRefused(zone.get(), changes)) {
                 error = *why + " (" + lineWord(block.line) + ")";
                 return std::nullopt;
             }
+            if (!reader.addZoneChanges(changes))
+                return std::nullopt;
             icalcomponent_add_component(calendar.get(), zone.release());
         }
         const auto withEvent = [&](const Block& block, const auto& use) {

@@ -26,6 +26,9 @@ public:
     // The steps of all the events together, about ten seconds of libical: a calendar that needs more is
     // refused rather than read for minutes.
     static constexpr double MaxCalendarSteps = 5000000;
+    // libical computes every change of clock of a zone from its rules' start (often 1601) to a few
+    // years from now, at some microseconds each; real zones hold about a thousand.
+    static constexpr double MaxZoneChanges = 200000;
     // The largest text read: calendars of many years are a few megabytes.
     static constexpr std::size_t MaxTextBytes = std::size_t{128} << 20;
     // libical holds each line of a component in a few hundred bytes and reads some of them in quadratic

@@ -67,6 +67,23 @@ std::string zeroTo(int last) {
     return list;
 }
 
+// `count` zones of 1,000 yearly rules each from 1601, and an event in each zone.
+void zoneStorm(long count) {
+    begin();
+    for (long z = 0; z < count; ++z) {
+        std::printf("BEGIN:VTIMEZONE\r\nTZID:Storm%ld\r\n", z);
+        for (int rule = 0; rule < 1000; ++rule)
+            std::printf("BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+                        "RRULE:FREQ=YEARLY;BYMONTH=%d\r\nEND:STANDARD\r\n",
+                        rule % 12 + 1);
+        put("END:VTIMEZONE\r\n");
+        std::printf("BEGIN:VEVENT\r\nUID:storm%ld\r\nDTSTART;TZID=Storm%ld:20260310T100000\r\nSUMMARY:Storm\r\n"
+                    "END:VEVENT\r\n",
+                    z, z);
+    }
+    end();
+}
+
 // Every second of every day, written as a daily rule with lists of hours, minutes and seconds.
 void everySecondByLists() {
     begin();
@@ -154,6 +171,8 @@ int main(int argc, char** argv) {
         restlessZone("SECONDLY");
     else if (name == "minutely-zone")
         restlessZone("MINUTELY");
+    else if (name == "zone-storm")
+        zoneStorm(size(100));
     else if (name == "every-second-by-lists")
         everySecondByLists();
     else if (name == "flood")
