@@ -415,7 +415,7 @@ private:
         if (m_spent <= IcalCalendarFile::MaxCalendarSteps)
             return true;
         m_error = "its repeating events take more than " + std::to_string(long(IcalCalendarFile::MaxCalendarSteps)) +
-                  " steps to count out; choose a shorter range with --from and --to";
+                  " steps to count out from their first day to the range's end; an earlier --to may help";
         return false;
     }
 

@@ -23,9 +23,10 @@ public:
     // every step of a rule's frequency that its BY parts then reject: an event that would take more
     // steps than this (every second for years) is left out and counted.
     static constexpr double MaxRepetitionSteps = 500000;
-    // The steps of all the events together, about ten seconds of libical: a calendar that needs more is
-    // refused rather than read for minutes.
-    static constexpr double MaxCalendarSteps = 5000000;
+    // The steps of all the events together, a few seconds of libical: a calendar that needs more is
+    // refused rather than read for minutes. Real ones need far fewer: a weekly event of ten years is
+    // 520 steps.
+    static constexpr double MaxCalendarSteps = 2000000;
     // libical computes every change of clock of a zone from its rules' start (often 1601) to a few
     // years from now, at some microseconds each; real zones hold about a thousand.
     static constexpr double MaxZoneChanges = 200000;

@@ -84,6 +84,16 @@ void zoneStorm(long count) {
     end();
 }
 
+// `count` events from 1900 on a day that never comes: libical steps through every day up to the range.
+void neverDays(long count) {
+    begin();
+    for (long i = 0; i < count; ++i)
+        std::printf("BEGIN:VEVENT\r\nUID:never%ld\r\nDTSTART:19000101T000000Z\r\n"
+                    "RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Never\r\nEND:VEVENT\r\n",
+                    i);
+    end();
+}
+
 // Every second of every day, written as a daily rule with lists of hours, minutes and seconds.
 void everySecondByLists() {
     begin();
@@ -171,6 +181,8 @@ int main(int argc, char** argv) {
         restlessZone("SECONDLY");
     else if (name == "minutely-zone")
         restlessZone("MINUTELY");
+    else if (name == "never-days")
+        neverDays(size(300));
     else if (name == "zone-storm")
         zoneStorm(size(100));
     else if (name == "every-second-by-lists")
