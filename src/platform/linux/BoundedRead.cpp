@@ -19,7 +19,11 @@ struct Descriptor {
     }
 };
 
-std::string tooLarge(std::size_t limit) { return "it holds more than " + std::to_string(limit >> 20) + " MB"; }
+std::string tooLarge(std::size_t limit) {
+    constexpr std::size_t Megabyte = std::size_t{1} << 20;
+    return "it holds more than " +
+           (limit % Megabyte == 0 ? std::to_string(limit / Megabyte) + " MB" : std::to_string(limit) + " bytes");
+}
 
 } // namespace
 
