@@ -72,6 +72,31 @@ QCommandLineOption makeOption(const OptionRow& row) {
     return QCommandLineOption(names, text(row.description), text(row.valueName));
 }
 
+bool takesValue(std::string_view argument) {
+    for (const OptionRow& row : Options) {
+        if (!row.valueName.empty() && argument.size() == row.name.size() + 2 && argument.substr(2) == row.name)
+            return true;
+    }
+    return false;
+}
+
+// The note's text of --set: an argument that is neither an option nor an option's value, or any
+// argument after "--".
+bool isNoteText(int argc, char** argv, int index) {
+    bool set = false;
+    bool afterDashes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        set = set || argument == "--set" || argument.rfind("--set=", 0) == 0;
+        if (i == index)
+            afterDashes = afterDashes || argument.rfind('-', 0) != 0;
+        if (argument == "--")
+            afterDashes = true;
+    }
+    const bool optionValue = index > 1 && takesValue(argv[index - 1]);
+    return set && afterDashes && !optionValue;
+}
+
 // The option an argument belongs to, for a message: its own name, or the option before its value.
 std::string optionOf(char** argv, int index) {
     const std::string_view argument = argv[index];
@@ -80,6 +105,22 @@ std::string optionOf(char** argv, int index) {
     if (index > 1 && std::string_view(argv[index - 1]).rfind("--", 0) == 0)
         return argv[index - 1];
     return "an argument";
+}
+
+// Qt reads "-text" as the short options t, e, x and t: after --set, such an argument is a note's
+// text that needed "--" before it.
+std::optional<std::string> dashedNoteText(const QStringList& arguments) {
+    bool set = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            return std::nullopt;
+        set = set || argument == QLatin1String("--set") || argument.startsWith(QLatin1String("--set="));
+        const bool value = i > 1 && takesValue(arguments[i - 1].toStdString());
+        if (set && !value && argument.size() > 1 && argument.startsWith(u'-') && !argument.startsWith(u"--"))
+            return argument.toStdString();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -91,10 +132,15 @@ int Fail(const std::string& message, int code) {
 
 int RefuseNonUtf8Arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (!utf8::isValid(argv[i]))
-            return Fail(optionOf(argv, i) + ": '" + PrintableName(argv[i]) +
-                            "' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only",
+        if (utf8::isValid(argv[i]))
+            continue;
+        if (isNoteText(argc, argv, i))
+            return Fail("the note's text '" + PrintableName(argv[i]) +
+                            "' is not valid UTF-8; Dayscape takes notes in UTF-8 only",
                         2);
+        return Fail(optionOf(argv, i) + ": '" + PrintableName(argv[i]) +
+                        "' is not valid UTF-8; Dayscape takes file and folder names in UTF-8 only",
+                    2);
     }
     return 0;
 }
@@ -121,7 +167,8 @@ CommandLine::CommandLine() {
         m_options.push_back(makeOption(row));
     for (const QCommandLineOption& option : m_options)
         m_parser.addOption(option);
-    m_parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("The note to write (\"\" empties the day)."),
+    m_parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                   QStringLiteral("The note (\"\" empties the day; -- goes before a -text)."),
                                    QStringLiteral("[TEXT]"));
     m_parser.addPositionalArgument(QStringLiteral("FROM TO"), QStringLiteral("The first and last day to list."),
                                    QStringLiteral("[FROM [TO]]"));
@@ -138,8 +185,13 @@ std::optional<std::string> CommandLine::folder(Option option) const {
 }
 
 std::optional<int> CommandLine::parse(bool noDisplay) {
-    if (!m_parser.parse(QCoreApplication::arguments()))
+    if (!m_parser.parse(QCoreApplication::arguments())) {
+        if (const std::optional<std::string> text = dashedNoteText(QCoreApplication::arguments()))
+            return Fail("the note's text '" + *text + "' begins with a dash: put -- before it, as in --set DATE -- '" +
+                            *text + "'",
+                        2);
         return Fail((m_parser.errorText() + QStringLiteral(" (see --help)")).toStdString(), 2);
+    }
     // The options that only go with a note command count too, so that alone they are refused, not ignored.
     bool notes = false;
     for (const OptionRow& row : Options)

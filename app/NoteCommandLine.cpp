@@ -16,7 +16,7 @@
 #include "platform/linux/OutputFile.h"
 #include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
-#include "platform/qt/DBusNotifier.h"
+#include "platform/session/DBusNotifier.h"
 
 #include <QtGlobal>
 
