@@ -677,6 +677,10 @@ std::optional<CalendarEvents> IcalCalendarFile::read(std::string_view text, Date
         // The calendar's own zones, each checked, for the TZID of its events; then its events one at a
         // time, each freed before the next is parsed.
         Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+        if (blocks.zones.size() > MaxZones) {
+            error = "more than " + std::to_string(MaxZones) + " time zones in one calendar";
+            return std::nullopt;
+        }
         for (const Block& block : blocks.zones) {
             if (block.lines > MaxComponentLines || block.tooLarge) {
                 error = "the time zone of " + lineWord(block.line) + " is too large: over " +

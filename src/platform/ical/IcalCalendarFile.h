@@ -30,6 +30,9 @@ public:
     // libical computes every change of clock of a zone from its rules' start (often 1601) to a few
     // years from now, at some microseconds each; real zones hold about a thousand.
     static constexpr double MaxZoneChanges = 200000;
+    // A calendar names a zone per TZID its events use, a handful; libical slows down more than in
+    // proportion with thousands of them.
+    static constexpr std::size_t MaxZones = 1000;
     // The largest text read: calendars of many years are a few megabytes.
     static constexpr std::size_t MaxTextBytes = std::size_t{128} << 20;
     // libical holds each line of a component in a few hundred bytes and reads some of them in quadratic

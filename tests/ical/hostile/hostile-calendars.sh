@@ -31,6 +31,8 @@ rdates        | 9000     | 2026-03-02 2026-03-31 | 0 | 30 days changed, 30 event
 secondly-zone | 0        | 2026-03-01 2026-03-31 | 2 | time zone 'Restless' repeats         | 30 | 200
 minutely-zone | 0        | 2026-03-01 2026-03-31 | 2 | time zone 'Restless' repeats         | 30 | 200
 never-days    | 300      | 2026-03-01 2026-03-31 | 2 | steps to count out from their first day | 60 | 200
+many-zones    | 300000   | 2026-03-01 2026-03-31 | 2 | more than 1000 time zones in one calendar | 60 | 300
+many-zones    | 1000     | 2026-03-01 2026-03-31 | 0 | 1 day changed, 1 event added         | 60 | 200
 zone-storm    | 5        | 2026-03-01 2026-03-31 | 2 | time zones hold more than 200000 changes of clock | 30 | 200
 every-second-by-lists | 0 | 2026-01-01 2027-12-31 | 0 | 0 events added, 1 event left out    | 60 | 200
 flood         | 200000   | 2026-01-01 2027-12-31 | 2 | more than 100000 events in the range | 90 | 300

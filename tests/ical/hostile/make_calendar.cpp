@@ -84,6 +84,17 @@ void zoneStorm(long count) {
     end();
 }
 
+// `count` small zones and one event in one of them.
+void manyZones(long count) {
+    begin();
+    for (long z = 0; z < count; ++z)
+        std::printf("BEGIN:VTIMEZONE\r\nTZID:Z%ld\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n",
+                    z);
+    put("BEGIN:VEVENT\r\nUID:zoned\r\nDTSTART;TZID=Z0:20260301T100000\r\nSUMMARY:Zoned\r\nEND:VEVENT\r\n");
+    end();
+}
+
 // `count` events from 1900 on a day that never comes: libical steps through every day up to the range.
 void neverDays(long count) {
     begin();
@@ -181,6 +192,8 @@ int main(int argc, char** argv) {
         restlessZone("SECONDLY");
     else if (name == "minutely-zone")
         restlessZone("MINUTELY");
+    else if (name == "many-zones")
+        manyZones(size(300000));
     else if (name == "never-days")
         neverDays(size(300));
     else if (name == "zone-storm")
