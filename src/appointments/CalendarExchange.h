@@ -6,6 +6,8 @@
 #include "appointments/AppointmentStore.h"
 #include "platform/CalendarFile.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,17 @@ std::vector<AllDayEvent> NotesAsEvents(const AppointmentStore& store);
 // The category a colour is exported as: "Grey", "Yellow", "Green", "Cyan", "Magenta" (Grey for any
 // index out of range).
 std::string_view ColourName(int colourIndex);
+
+struct ExportCount {
+    std::size_t written = 0;
+    std::size_t leftOut = 0; // days the calendar format cannot carry
+    bool saved = true;       // false when `out` refused a piece; nothing more was given to it then
+};
+
+// The same events as the text of one calendar, given to `out` piece by piece as each note is read, so
+// that a large export holds one note at a time.
+ExportCount WriteNotesAsCalendar(const AppointmentStore& store, const CalendarFile& file,
+                                 const std::function<bool(std::string_view)>& out);
 
 // The line an event becomes: "HH:MM summary", or the summary alone for an all-day event.
 std::string OccurrenceLine(const Occurrence& occurrence);

@@ -16,6 +16,13 @@ std::string event(const std::string& lines) {
     return "BEGIN:VEVENT\r\nUID:e-1\r\nDTSTAMP:20270101T000000Z\r\n" + lines + "END:VEVENT\r\n";
 }
 
+std::string repeated(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
 const IcalServerEvents events(1798761600, "-//Dayscape//Test//EN");
 
 TEST(IcalServerEvents, OnlyOneWholeDayThatDoesNotRepeatIsADay) {
@@ -46,6 +53,8 @@ TEST(IcalServerEvents, OnlyOneWholeDayThatDoesNotRepeatIsADay) {
         {"a NUL byte", calendar(event("DTSTART;VALUE=DATE:20270105\r\nSUMMARY:a")) + std::string(1, '\0'), false},
         {"larger than a resource is read",
          calendar(event("DTSTART;VALUE=DATE:20270105\r\nDESCRIPTION:" + std::string(300000, 'x') + "\r\n")), false},
+        {"more lines than an event may have",
+         calendar(event("DTSTART;VALUE=DATE:20270105\r\n" + repeated("X-A:1\r\n", 12000))), false},
         {"garbage", "not a calendar at all", false},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace dayscape {
@@ -17,7 +18,10 @@ struct ComponentFree {
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 Component parsed(std::string_view text) {
-    if (text.size() > IcalServerEvents::MaxResourceSize || text.find('\0') != text.npos)
+    // libical reads some lines in quadratic time (many RDATEs): a resource of more lines than an
+    // event may have in a calendar file is no note, and is not parsed.
+    if (text.size() > IcalServerEvents::MaxResourceSize || text.find('\0') != text.npos ||
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) > IcalCalendarFile::MaxComponentLines)
         return nullptr;
     const std::string terminated(text);
     Component root(icalparser_parse_string(terminated.c_str()));
@@ -103,9 +107,9 @@ std::string IcalServerEvents::write(const AllDayEvent& event, std::string_view p
     const Component calendar = previous.empty() ? nullptr : parsed(previous);
     icalcomponent* old = calendar ? onlyEvent(calendar.get()) : nullptr;
     if (!old) {
-        std::size_t leftOut = 0;
-        const std::string text = IcalCalendarFile(m_now, m_productId).write({event}, leftOut);
-        return leftOut > 0 ? std::string() : text;
+        const IcalCalendarFile file(m_now, m_productId);
+        const std::optional<std::string> written = file.event(event);
+        return written ? file.opening() + *written + file.closing() : std::string();
     }
     // Another client's event keeps everything it holds; only what the note says changes.
     replaceProperty(old, ICAL_SUMMARY_PROPERTY, icalproperty_new_summary(event.summary.c_str()));
