@@ -70,6 +70,12 @@ check_server() {
   tr -d '\r' <"$work/dav" | grep -q '^DESCRIPTION:Trip\\nbring the map$' || fail "$server: the description: $(cat "$work/dav")"
   tr -d '\r' <"$work/dav" | grep -q '^DTSTART;VALUE=DATE:20270105$' || fail "$server: the day: $(cat "$work/dav")"
 
+  # The pairing holds the notes' texts: the user's alone.
+  [ "$(stat -c %a "$XDG_STATE_HOME/dayscape")" = 700 ] || fail "$server: the state folder is $(stat -c %a "$XDG_STATE_HOME/dayscape")"
+  for state in "$XDG_STATE_HOME"/dayscape/*; do
+    [ "$(stat -c %a "$state")" = 600 ] || fail "$server: $state is $(stat -c %a "$state")"
+  done
+
   # Nothing changed: one request, no write.
   local before
   before=$(requests)

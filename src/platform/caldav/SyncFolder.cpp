@@ -41,7 +41,11 @@ std::optional<SyncState> SyncFolder::load(const std::string& url) {
 }
 
 bool SyncFolder::save(const SyncState& state, std::string& error) {
-    if (!QDir().mkpath(m_stateFolder)) {
+    // The pairing holds the notes' texts: its folder is the user's alone, as the settings folder is.
+    const bool made = !QFileInfo::exists(m_stateFolder);
+    if (made && QDir().mkpath(m_stateFolder))
+        QFile::setPermissions(m_stateFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(m_stateFolder).isDir()) {
         error = "cannot make the folder " + m_stateFolder.toStdString();
         return false;
     }
@@ -54,11 +58,13 @@ bool SyncFolder::save(const SyncState& state, std::string& error) {
         error = file.fileName().toStdString() + ": " + file.errorString().toStdString();
         return false;
     }
+    QFile::setPermissions(file.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
 std::string SyncFolder::putAside(Date day, const std::string& text, std::string& error) {
     QFile file(m_asideFile);
+    const bool made = !file.exists();
     const std::string entry = IsoDate(day) + ", the server's text (" + m_url.toStdString() + "):\n" + text + "\n\n";
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
         file.write(entry.data(), static_cast<qint64>(entry.size())) != static_cast<qint64>(entry.size()) ||
@@ -67,6 +73,8 @@ std::string SyncFolder::putAside(Date day, const std::string& text, std::string&
                             {IsoDate(day), m_asideFile.toStdString(), file.errorString().toStdString()});
         return {};
     }
+    if (made)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return m_asideFile.toStdString();
 }
 
