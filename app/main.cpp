@@ -226,8 +226,6 @@ int main(int argc, char** argv) {
 
     StandardErrorReporter reporter;
     IniProfileService profile(configDir, reporter);
-    // A settings file of years of notes takes a while to read: it is read while the window is made.
-    profile.readAhead(std::string(SettingsFileName));
     SystemClock clock;
     qt::QtPictureLoader pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())};
     qt::QtHelpViewer help;

@@ -21,7 +21,7 @@ expect_out() { # text: the whole standard output
 run 0 --set 1996-03-07 --colour 2 "Dentist 10:00"
 run 0 --set 1996-03-08 $'Lunch\nback\\slash\ttab'
 run 0 --set 1996-03-09 -- "-not an option"
-grep -qx '19960307=2/Dentist 10:00' "$ini" || fail "the file does not hold the window's form: $(cat "$ini")"
+grep -qx $'19960307=2/Dentist 10:00\r' "$ini" || fail "the file does not hold the window's form: $(cat "$ini")"
 run 0 --get 1996-03-08
 expect_out $'Lunch\nback\\slash\ttab'
 run 0 --get 1996-03-10

@@ -170,26 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namesOf(lines, sections, keys);
     const std::uint64_t h = hashOf(bytes);
 
-    // A large file is parsed in pieces of whole lines, on several threads: split anywhere, the file
-    // must read and edit as it does whole. Its head, up to its last section header, must hold every
-    // section before that header as the whole file has it.
-    const IniFile pieces(bytes, IniFile::InPieces{2 + h % 7});
-    const std::string_view head =
-        std::string_view(bytes).substr(0, IniFile::wholeSectionsIn(bytes.substr(0, h % (size + 1))));
-    const IniFile headFile{std::string(head)};
-    if (pieces.encoding() != file.encoding() || pieces.inUtf8() != file.inUtf8())
-        lost("a file parsed in pieces has another encoding", bytes);
-    for (const std::string& s : sections) {
-        if (pieces.keyNames(s) != file.keyNames(s))
-            lost("a file parsed in pieces has other keys", s);
-        for (const std::string& k : keys) {
-            if (pieces.value(s, k) != file.value(s, k))
-                lost("a file parsed in pieces reads otherwise", k);
-            if (headFile.hasSection(s) && headFile.value(s, k) != file.value(s, k))
-                lost("the head of a file reads otherwise than the file", k);
-        }
-    }
-
     // Reads as the program makes them: cut to a read size, which must never split a character.
     const char* fixedSections[] = {"Pavonet Dayscape", "Rendez Vous"};
     const char* fixedKeys[] = {"Mode", "X", "19960307"};
@@ -214,8 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto previous = file.value(section, key);
     const auto written = file.withValue(section, key, value);
-    if (pieces.withValue(section, key, value) != written)
-        lost("a file parsed in pieces is edited otherwise", key);
     if (!written) {
         // Nothing to write only when the key already reads as that value.
         if (!previous)

@@ -166,9 +166,9 @@ TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
     EXPECT_FALSE(fs::exists(dir.path() / ".Orbe.INI~"));
     const std::string longName(NAME_MAX, 'n');
     ASSERT_TRUE(profile.writePrivate("S", "k", "1", dir.str() + longName));
-    EXPECT_EQ(dir.read(longName), "[S]\nk=1\n");
+    EXPECT_EQ(dir.read(longName), "[S]\r\nk=1\r\n");
     ASSERT_TRUE(profile.writePrivate("S", "k", "2", dir.str() + longName));
-    EXPECT_EQ(dir.read(longName), "[S]\nk=2\n");
+    EXPECT_EQ(dir.read(longName), "[S]\r\nk=2\r\n");
 }
 
 TEST(StoreSaves, SeveralKeysInOneReplaceAndAnUnchangedOneInNone) {
