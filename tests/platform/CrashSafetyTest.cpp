@@ -117,6 +117,9 @@ TEST(CrashSafety, KilledWhileSavingNeverLosesASavedNote) {
         next += returned + 1;
     }
     EXPECT_GT(saved.size(), std::size_t{Kills / 4}) << "the children must have had time to save";
+    ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("Rendez Vous", noteKey(next), noteValue(next), "Orbe.INI"));
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}), std::vector<std::string>{})
+        << "a save that runs to its end clears what the killed ones left";
 }
 
 } // namespace
