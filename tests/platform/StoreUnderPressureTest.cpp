@@ -164,6 +164,13 @@ TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
     dir.write(".Orbe.INI~", "half a file");
     ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "WEEKLY", shared));
     EXPECT_FALSE(fs::exists(dir.path() / ".Orbe.INI~"));
+    // A save killed after its backup, before its rename, leaves the backup as a second name of the
+    // file: the next backup is made all the same, and leaves nothing behind.
+    fs::remove(dir.path() / "Orbe.INI.bak");
+    fs::create_hard_link(shared, dir.path() / "Orbe.INI.bak");
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "DAILY", shared));
+    EXPECT_EQ(dir.read("Orbe.INI.bak"), "[Pavonet Dayscape]\nMode=WEEKLY\n[Rendez Vous]\n19960307=2/Dentist\n");
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}, {"new"}), std::vector<std::string>{});
     const std::string longName(NAME_MAX, 'n');
     ASSERT_TRUE(profile.writePrivate("S", "k", "1", dir.str() + longName));
     EXPECT_EQ(dir.read(longName), "[S]\r\nk=1\r\n");

@@ -63,7 +63,11 @@ std::uint32_t hashOf(std::string_view name, std::uint32_t section = 0) {
     std::uint64_t h = 0xCBF2'9CE4'8422'2325ull ^ section;
     for (char c : name)
         h = (h ^ static_cast<unsigned char>(ascii::lower(c))) * 0x0000'0100'0000'01B3ull;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    // Names that differ in one digit differ in few bits of h: a final mix spreads them over the table.
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }
 
 } // namespace
@@ -104,6 +108,11 @@ template <class Equal> std::uint32_t IniFile::Index::findOrAdd(std::uint32_t has
     }
 }
 
+void IniFile::Index::prefetch(std::uint32_t hash) const {
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
 template <class Equal> std::optional<std::uint32_t> IniFile::Index::find(std::uint32_t hash, Equal equal) const {
     if (m_slots.empty())
         return std::nullopt;
@@ -122,46 +131,75 @@ IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
         parse();
 }
 
+// Where the byte c next comes at or after from, or the end: kept between lines, so that a byte the
+// file lacks (CR in an LF file) is looked for once.
+struct NextByte {
+    char c;
+    const char* at = nullptr;
+    const char* from(const char* pos, const char* end) {
+        if (at < pos) {
+            const void* found = std::memchr(pos, c, static_cast<std::size_t>(end - pos));
+            at = found ? static_cast<const char*>(found) : end;
+        }
+        return at;
+    }
+};
+
+// Whether every byte is ASCII, a word at a time.
+bool allAscii(std::string_view bytes) {
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080'8080'8080'8080ull) == 0;
+}
+
 void IniFile::parse() {
     const std::string_view all = m_bytes;
     const char* const data = all.data();
-    const std::size_t size = all.size();
+    const char* const stop = data + all.size();
     // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
-    m_keys.reserve(size / 48);
-    m_keyIndex.reserve(size / 48);
+    m_keys.reserve(all.size() / 48);
+    m_keyIndex.reserve(all.size() / 48);
+    // A million keys make a table larger than the caches, where each new key's slot is a wait for
+    // memory: the slot is fetched ahead, and the key entered a few lines later, still in file order.
+    constexpr std::uint32_t Ahead = 16;
+    std::uint32_t hashes[Ahead]; // of the keys not entered yet, by their number
+    auto enter = [&](std::uint32_t number) {
+        const Key& added = m_keys[number];
+        m_keyIndex.findOrAdd(hashes[number % Ahead], number, [&](std::uint32_t other) {
+            return m_keys[other].section == added.section && sameName(nameOf(m_keys[other]), nameOf(added));
+        });
+    };
+    NextByte lf{'\n'}, cr{'\r'};
     bool lineEndKnown = false;
-    // Whether any byte is outside ASCII, gathered on the way: a file of ASCII alone is then known to
-    // be valid UTF-8 without a pass of its own.
-    unsigned char seen = 0;
     std::uint32_t current = NoSection; // keys before the first header belong to no section
-    for (std::size_t pos = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0; pos < size;) {
-        // One line: up to CR LF, LF or CR, or to the end of the file; and its first "=".
-        std::size_t end = pos;
-        std::size_t equals = size;
-        for (; end < size; ++end) {
-            const char c = data[end];
-            seen |= static_cast<unsigned char>(c);
-            if (c == '\n' || c == '\r')
-                break;
-            if (c == '=' && equals == size)
-                equals = end;
-        }
-        const bool crLf = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n';
-        const std::size_t next = end == size ? size : end + (crLf ? 2 : 1);
+    for (const char* pos = data + (all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0); pos < stop;) {
+        // One line: up to CR LF, LF or CR, or to the end of the file.
+        const char* const end = std::min(lf.from(pos, stop), cr.from(pos, stop));
+        const bool crLf = end + 1 < stop && end[0] == '\r' && end[1] == '\n';
+        const char* const next = end == stop ? stop : end + (crLf ? 2 : 1);
         if (!lineEndKnown && next > end) {
-            m_lineEnd.assign(data + end, next - end);
+            m_lineEnd.assign(end, next);
             lineEndKnown = true;
         }
 
-        std::size_t begin = pos;
-        while (begin < end && isBlank(data[begin]))
+        const char* begin = pos;
+        while (begin < end && isBlank(*begin))
             ++begin;
-        if (begin < end && data[begin] == '[') {
+        const auto lineEnd = static_cast<std::uint32_t>(end - data);
+        const auto lineNext = static_cast<std::uint32_t>(next - data);
+        if (begin < end && *begin == '[') {
             // The name runs to the last "]", or to the end of a header that has none.
-            std::size_t last = end;
-            while (last > begin && isBlank(data[last - 1]))
+            const char* last = end;
+            while (last > begin && isBlank(last[-1]))
                 --last;
-            const std::string_view inside = all.substr(begin + 1, last - begin - 1);
+            const std::string_view inside(begin + 1, static_cast<std::size_t>(last - begin - 1));
             const std::string_view name = trimmed(inside.substr(0, std::min(inside.rfind(']'), inside.size())));
             const auto nameBegin = static_cast<std::uint32_t>(name.data() - data);
             const auto number = static_cast<std::uint32_t>(m_sections.size());
@@ -169,26 +207,34 @@ void IniFile::parse() {
                 return sameName(sectionName(m_sections[other]), name);
             });
             // A later section of a name already seen is ignored, keys and all.
-            if (current != number) {
+            if (current != number)
                 current = NoSection;
-            } else {
-                m_sections.push_back({nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()),
-                                      static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(next)});
+            else
+                m_sections.push_back(
+                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), lineEnd, lineNext});
+        } else if (begin < end && *begin != ';' && current != NoSection) {
+            const void* equals = std::memchr(begin, '=', static_cast<std::size_t>(end - begin));
+            if (equals) {
+                const auto at = static_cast<std::uint32_t>(static_cast<const char*>(equals) - data);
+                const auto nameBegin = static_cast<std::uint32_t>(begin - data);
+                const std::string_view name = trimmed(all.substr(nameBegin, at - nameBegin));
+                const auto number = static_cast<std::uint32_t>(m_keys.size());
+                m_keys.push_back(
+                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), at, lineEnd, current});
+                if (number >= Ahead)
+                    enter(number - Ahead);
+                hashes[number % Ahead] = hashOf(name, current + 1);
+                m_keyIndex.prefetch(hashes[number % Ahead]);
+                m_sections[current].lastLineEnd = lineEnd;
+                m_sections[current].lastLineNext = lineNext;
             }
-        } else if (begin < end && data[begin] != ';' && current != NoSection && equals < end) {
-            const std::string_view name = trimmed(all.substr(begin, equals - begin));
-            const auto number = static_cast<std::uint32_t>(m_keys.size());
-            m_keys.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + name.size()),
-                              static_cast<std::uint32_t>(equals), static_cast<std::uint32_t>(end), current});
-            m_keyIndex.findOrAdd(hashOf(name, current + 1), number, [&](std::uint32_t other) {
-                return m_keys[other].section == current && sameName(nameOf(m_keys[other]), name);
-            });
-            m_sections[current].lastLineEnd = static_cast<std::uint32_t>(end);
-            m_sections[current].lastLineNext = static_cast<std::uint32_t>(next);
         }
         pos = next;
     }
-    m_encoding = (seen & 0x80) == 0 || utf8::isValid(all) ? Encoding::Utf8 : Encoding::Windows1252;
+    const auto keys = static_cast<std::uint32_t>(m_keys.size());
+    for (std::uint32_t number = keys > Ahead ? keys - Ahead : 0; number < keys; ++number)
+        enter(number);
+    m_encoding = allAscii(all) || utf8::isValid(all) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 std::string_view IniFile::nameOf(const Key& key) const {

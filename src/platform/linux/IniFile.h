@@ -86,6 +86,8 @@ private:
         // The number stored under an equal name, or number, stored now when there is none.
         template <class Equal> std::uint32_t findOrAdd(std::uint32_t hash, std::uint32_t number, Equal equal);
         template <class Equal> std::optional<std::uint32_t> find(std::uint32_t hash, Equal equal) const;
+        // Asks for the first slot of hash to be brought into the cache.
+        void prefetch(std::uint32_t hash) const;
 
     private:
         std::vector<std::uint64_t> m_slots;

@@ -153,8 +153,10 @@ void keepBackup(const std::string& target, std::string_view bytes, mode_t mode) 
             return;
         }
     }
-    if (::rename(temporary.c_str(), backup.c_str()) != 0)
-        ::unlink(temporary.c_str());
+    // A rename onto another name of the same file does nothing and leaves the temporary name: so
+    // it is when a save killed after its backup left the backup as a second name of the file.
+    ::rename(temporary.c_str(), backup.c_str());
+    ::unlink(temporary.c_str());
 }
 
 void ignoreSignal(int) {}
