@@ -108,11 +108,6 @@ template <class Equal> std::uint32_t IniFile::Index::findOrAdd(std::uint32_t has
     }
 }
 
-void IniFile::Index::prefetch(std::uint32_t hash) const {
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
-}
-
 template <class Equal> std::optional<std::uint32_t> IniFile::Index::find(std::uint32_t hash, Equal equal) const {
     if (m_slots.empty())
         return std::nullopt;
@@ -165,17 +160,7 @@ void IniFile::parse() {
     const char* const stop = data + all.size();
     // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
     m_keys.reserve(all.size() / 48);
-    m_keyIndex.reserve(all.size() / 48);
-    // A million keys make a table larger than the caches, where each new key's slot is a wait for
-    // memory: the slot is fetched ahead, and the key entered a few lines later, still in file order.
-    constexpr std::uint32_t Ahead = 16;
-    std::uint32_t hashes[Ahead]; // of the keys not entered yet, by their number
-    auto enter = [&](std::uint32_t number) {
-        const Key& added = m_keys[number];
-        m_keyIndex.findOrAdd(hashes[number % Ahead], number, [&](std::uint32_t other) {
-            return m_keys[other].section == added.section && sameName(nameOf(m_keys[other]), nameOf(added));
-        });
-    };
+    m_keyOrder.reserve(all.size() / 48);
     NextByte lf{'\n'}, cr{'\r'};
     bool lineEndKnown = false;
     std::uint32_t current = NoSection; // keys before the first header belong to no section
@@ -220,21 +205,44 @@ void IniFile::parse() {
                 const std::string_view name = trimmed(all.substr(nameBegin, at - nameBegin));
                 const auto number = static_cast<std::uint32_t>(m_keys.size());
                 m_keys.push_back(
-                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), at, lineEnd, current});
-                if (number >= Ahead)
-                    enter(number - Ahead);
-                hashes[number % Ahead] = hashOf(name, current + 1);
-                m_keyIndex.prefetch(hashes[number % Ahead]);
+                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), at, lineEnd, current, false});
+                m_keyOrder.push_back(std::uint64_t{hashOf(name, current + 1)} << 32 | number);
                 m_sections[current].lastLineEnd = lineEnd;
                 m_sections[current].lastLineNext = lineNext;
             }
         }
         pos = next;
     }
-    const auto keys = static_cast<std::uint32_t>(m_keys.size());
-    for (std::uint32_t number = keys > Ahead ? keys - Ahead : 0; number < keys; ++number)
-        enter(number);
+    sortKeys();
     m_encoding = allAscii(all) || utf8::isValid(all) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+void IniFile::sortKeys() {
+    // By hash, four passes of a byte from the lowest: each pass keeps the order of the one before,
+    // so keys of one hash stay in file order. A sort of a million keys takes milliseconds, touching
+    // memory in order, where entering them one by one into a table larger than the caches would
+    // wait for memory at every key.
+    std::vector<std::uint64_t> other(m_keyOrder.size());
+    for (unsigned shift = 32; shift < 64; shift += 8) {
+        std::size_t start[257] = {};
+        for (std::uint64_t k : m_keyOrder)
+            ++start[((k >> shift) & 255) + 1];
+        for (std::size_t d = 1; d < 257; ++d)
+            start[d] += start[d - 1];
+        for (std::uint64_t k : m_keyOrder)
+            other[start[(k >> shift) & 255]++] = k;
+        m_keyOrder.swap(other);
+    }
+    // Among keys of one hash, a later one of the same name in the same section is a repeat: the
+    // first of a name wins.
+    for (std::size_t i = 0; i < m_keyOrder.size(); ++i) {
+        for (std::size_t j = i + 1; j < m_keyOrder.size() && (m_keyOrder[j] >> 32) == (m_keyOrder[i] >> 32); ++j) {
+            const Key& first = m_keys[static_cast<std::uint32_t>(m_keyOrder[i])];
+            Key& later = m_keys[static_cast<std::uint32_t>(m_keyOrder[j])];
+            if (!first.repeated && later.section == first.section && sameName(nameOf(later), nameOf(first)))
+                later.repeated = true;
+        }
+    }
 }
 
 std::string_view IniFile::nameOf(const Key& key) const {
@@ -254,10 +262,14 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
     const auto in = sectionOf(section);
     if (!in)
         return nullptr;
-    const auto found = m_keyIndex.find(hashOf(key, *in + 1), [&](std::uint32_t other) {
-        return m_keys[other].section == *in && sameName(nameOf(m_keys[other]), key);
-    });
-    return found ? &m_keys[*found] : nullptr;
+    const std::uint64_t hash = hashOf(key, *in + 1);
+    for (auto at = std::lower_bound(m_keyOrder.begin(), m_keyOrder.end(), hash << 32);
+         at != m_keyOrder.end() && (*at >> 32) == hash; ++at) {
+        const Key& candidate = m_keys[static_cast<std::uint32_t>(*at)];
+        if (candidate.section == *in && sameName(nameOf(candidate), key))
+            return &candidate;
+    }
+    return nullptr;
 }
 
 std::string IniFile::valueOf(const Key& key) const {
@@ -312,8 +324,7 @@ std::vector<const IniFile::Key*> IniFile::firstKeysOf(std::string_view section) 
     if (!in)
         return found;
     for (const Key& key : m_keys) {
-        // Only the first key of each name is in the index.
-        if (key.section == *in && find(section, nameOf(key)) == &key)
+        if (key.section == *in && !key.repeated)
             found.push_back(&key);
     }
     return found;

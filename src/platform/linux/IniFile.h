@@ -69,6 +69,7 @@ private:
         std::uint32_t equals;
         std::uint32_t lineEnd; // before the line's end bytes
         std::uint32_t section; // in m_sections
+        bool repeated;         // a later key of a name already in its section, which reads ignore
     };
     struct Section {
         std::uint32_t nameBegin; // the trimmed name between the brackets
@@ -76,18 +77,15 @@ private:
         std::uint32_t lastLineEnd;  // end of the header or of the last key line, before its line end
         std::uint32_t lastLineNext; // start of the line after it
     };
-    // Names to record numbers, without case: an open-addressed table of 32-bit hash and 1 + number,
-    // half full at most, so that a probe reads one 8-byte slot and a record only when hashes agree.
-    // A table of a million keys is filled in a few milliseconds, several times faster than a map of
-    // nodes, and the start of a large file is mostly that.
+    // Section names to their numbers, without case: an open-addressed table of 32-bit hash and
+    // 1 + number, half full at most, so that a probe reads one 8-byte slot and a record only when the
+    // hashes agree. The parse asks it of every header, to tell a later section of a name.
     class Index {
     public:
         void reserve(std::size_t count);
         // The number stored under an equal name, or number, stored now when there is none.
         template <class Equal> std::uint32_t findOrAdd(std::uint32_t hash, std::uint32_t number, Equal equal);
         template <class Equal> std::optional<std::uint32_t> find(std::uint32_t hash, Equal equal) const;
-        // Asks for the first slot of hash to be brought into the cache.
-        void prefetch(std::uint32_t hash) const;
 
     private:
         std::vector<std::uint64_t> m_slots;
@@ -95,6 +93,7 @@ private:
     };
 
     void parse();
+    void sortKeys();
     std::vector<const Key*> firstKeysOf(std::string_view section) const;
     std::optional<std::uint32_t> sectionOf(std::string_view name) const;
     const Key* find(std::string_view section, std::string_view key) const;
@@ -114,7 +113,9 @@ private:
     std::vector<Section> m_sections; // the first section of each name, in file order
     std::vector<Key> m_keys;         // the key lines of those sections, in file order
     Index m_sectionIndex;
-    Index m_keyIndex; // the first key of each name in its section
+    // Each key's hash (of its section and name) and number, sorted by hash, keys of one hash in file
+    // order: a lookup is a binary search.
+    std::vector<std::uint64_t> m_keyOrder;
 };
 
 } // namespace dayscape
