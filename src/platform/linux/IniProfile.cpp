@@ -459,8 +459,9 @@ std::vector<std::string> IniProfileService::keysOf(std::string_view section, con
 
 SectionRead IniProfileService::readSection(std::string_view section, int readSize, const std::string& file) const {
     SectionRead read;
+    // Not told on the reporter: the caller has the failure, and says it in its own terms.
     const std::string path = fullName(file);
-    if (const auto parsed = loadForRead(path)) {
+    if (const auto parsed = load(path).file) {
         read.entries = parsed->entries(section);
         for (auto& [key, value] : read.entries)
             value = utf8::left(value, static_cast<std::size_t>(std::max(0, readSize - 1)));
