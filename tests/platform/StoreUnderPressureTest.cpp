@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -40,6 +41,56 @@ mode_t modeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+// Another program rewrites the file in place again and again, as "truncate -s 0; cat full >>" does:
+// cut to nothing, a moment when no one holds it, then appended to in pieces. Every read, by a command
+// that reads once and by a window that reads on, is of the whole file or fails with the reason:
+// never part of the notes with no failure.
+TEST(StoreWithAnotherWriter, ReadsDuringARewriteInPlaceAreWholeOrFail) {
+    TempDir dir;
+    constexpr int Notes = 20'000;
+    std::string full = "[Rendez Vous]\n";
+    for (int i = 0; i < Notes; ++i)
+        full += std::to_string(20000000 + i) + "=1/a note of some length, as years of them are\n";
+    const std::string path = dir.write("Orbe.INI", full);
+    const std::string last = std::to_string(20000000 + Notes - 1);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+            ::close(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            std::this_thread::sleep_for(1ms); // the next command starting
+            const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            for (std::size_t at = 0; at < full.size(); at += 65536) {
+                if (::write(fd, full.data() + at, std::min<std::size_t>(65536, full.size() - at)) < 0)
+                    _exit(1);
+                std::this_thread::sleep_for(200us);
+            }
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(round % 5 * 10));
+        }
+        _exit(0);
+    }
+    const IniProfileService::Limits limits{.lockWait = 300ms, .writerWait = 300ms};
+    IniProfileService window(dir.str(), limits);
+    int whole = 0, failed = 0, partial = 0;
+    for (int status = 0; waitpid(writer, &status, WNOHANG) == 0;) {
+        const SectionRead read = IniProfileService(dir.str(), limits).readSection("Rendez Vous", 255, "Orbe.INI");
+        if (!read.failure.empty())
+            ++failed;
+        else if (read.entries.size() == Notes)
+            ++whole;
+        else
+            ++partial;
+        const std::string value = window.readPrivate("Rendez Vous", last, "", 255, "Orbe.INI");
+        if (value.empty() && window.readFailure("Orbe.INI").empty())
+            ++partial;
+    }
+    EXPECT_EQ(partial, 0) << whole << " whole reads, " << failed << " failed";
+    EXPECT_EQ(IniProfileService(dir.str()).readSection("Rendez Vous", 255, "Orbe.INI").entries.size(),
+              std::size_t{Notes});
 }
 
 TEST(StoreWithAnotherWriter, WaitsWhileTheFileIsOpenForWritingThenKeepsBothChanges) {

@@ -363,7 +363,8 @@ IniProfileService::Version IniProfileService::load(const std::string& path, cons
         return version;
     }
     Cached fresh;
-    version = readVersion(path, saves, fresh);
+    const auto hit = m_cache.find(path);
+    version = readVersion(path, saves, hit == m_cache.end() ? nullptr : &hit->second, fresh);
     if (version.result == Load::Failed)
         return failed(version.kind, version.why);
     m_readFailures.erase(path);
@@ -375,10 +376,15 @@ IniProfileService::Version IniProfileService::load(const std::string& path, cons
 }
 
 IniProfileService::Version IniProfileService::readVersion(const std::string& path, const std::uint64_t* saves,
-                                                          Cached& out) const {
+                                                          const Cached* previous, Cached& out) const {
     using Kind = WriteFailure::Kind;
     Version version;
     const Clock::time_point deadline = Clock::now() + m_limits.writerWait;
+    // The version seen before this one, at an earlier try or an earlier read: one of the same inode
+    // was changed in place.
+    std::optional<FileStamp> seen;
+    if (previous)
+        seen = previous->stamp;
     for (;; std::this_thread::sleep_for(RetryEvery)) {
         // The count is read before the file: a save that lands in between then shows as a newer count.
         std::uint64_t count = 0;
@@ -406,6 +412,10 @@ IniProfileService::Version IniProfileService::readVersion(const std::string& pat
             version.result = Load::Failed;
             version.kind = Kind::TooLarge;
             version.why = "it is larger than " + megabytes(m_limits.maxFileSize);
+        } else if (inPlaceJustNow(path, version.st, seen ? &*seen : nullptr)) {
+            // Another program that rewrites the file in place may be between two of its writes
+            // (a truncate, then an append), where no one holds the file open: what is there is only
+            // taken once it has stood a moment.
         } else if (!beingWritten(fd)) {
             if (!readWhole(fd, static_cast<std::size_t>(version.st.st_size), m_limits.maxFileSize, bytes)) {
                 version.result = Load::Failed;
@@ -416,6 +426,7 @@ IniProfileService::Version IniProfileService::readVersion(const std::string& pat
             }
         }
         ::close(fd);
+        seen = FileStamp::of(version.st);
         if (version.result == Load::Failed) {
             version.kind = version.kind == Kind::None ? Kind::System : version.kind;
             return version;
@@ -433,6 +444,24 @@ IniProfileService::Version IniProfileService::readVersion(const std::string& pat
             return version;
         }
     }
+}
+
+bool IniProfileService::inPlaceJustNow(const std::string& path, const struct stat& st, const FileStamp* before) const {
+    const auto since = [](const timespec& from, const timespec& to) {
+        return std::chrono::seconds(to.tv_sec - from.tv_sec) + std::chrono::nanoseconds(to.tv_nsec - from.tv_nsec);
+    };
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = since(st.st_ctim, now);
+    if (age < std::chrono::nanoseconds(0) || age >= m_limits.settle)
+        return false;
+    // A file that a rename put in place, as every save of Dayscape does, was whole when it got there.
+    if (before)
+        return before->inode == st.st_ino && before->device == st.st_dev;
+    // Seen for the first time: a save of Dayscape counts itself in the lock file after its rename.
+    struct stat lock {};
+    return ::stat(besideName(path, ".", ".lock").c_str(), &lock) != 0 ||
+           since(st.st_ctim, lock.st_mtim) < std::chrono::nanoseconds(0);
 }
 
 std::shared_ptr<const IniFile> IniProfileService::loadForRead(const std::string& path) const {

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -35,6 +36,8 @@ public:
         // program to stop writing the file, before it gives up and reports the failure.
         std::chrono::milliseconds lockWait{3000};
         std::chrono::milliseconds writerWait{3000};
+        // How long a file changed in place must stand unchanged before a read takes it.
+        std::chrono::milliseconds settle{30};
         // A larger file is neither read nor written, and no save makes one.
         std::uint64_t maxFileSize = 256ull << 20;
     };
@@ -85,7 +88,10 @@ private:
     Version load(const std::string& path, const std::uint64_t* saves = nullptr) const;
     // Reads the version of the file at path now on disk, with the lock file's count of saves (or
     // *saves) read before it, retrying while another program writes it.
-    Version readVersion(const std::string& path, const std::uint64_t* saves, Cached& out) const;
+    Version readVersion(const std::string& path, const std::uint64_t* saves, const Cached* previous, Cached& out) const;
+    // Whether the file at path, of stat st, was changed in place less than the settling time ago: as
+    // the inode of the version seen before, or by another program than Dayscape when none was seen.
+    bool inPlaceJustNow(const std::string& path, const struct stat& st, const FileStamp* before) const;
     // A read through load, told once on the reporter when the file is there but cannot be read.
     std::shared_ptr<const IniFile> loadForRead(const std::string& path) const;
     bool write(std::span<const ProfileEntry> entries, const std::string& file);
