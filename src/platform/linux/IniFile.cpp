@@ -204,8 +204,7 @@ void IniFile::parse() {
                 const auto nameBegin = static_cast<std::uint32_t>(begin - data);
                 const std::string_view name = trimmed(all.substr(nameBegin, at - nameBegin));
                 const auto number = static_cast<std::uint32_t>(m_keys.size());
-                m_keys.push_back(
-                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), at, lineEnd, current, false});
+                m_keys.push_back({nameBegin, at, lineEnd, current, false});
                 m_keyOrder.push_back(std::uint64_t{hashOf(name, current + 1)} << 32 | number);
                 m_sections[current].lastLineEnd = lineEnd;
                 m_sections[current].lastLineNext = lineNext;
@@ -246,7 +245,10 @@ void IniFile::sortKeys() {
 }
 
 std::string_view IniFile::nameOf(const Key& key) const {
-    return std::string_view(m_bytes).substr(key.nameBegin, key.nameEnd - key.nameBegin);
+    std::uint32_t end = key.equals;
+    while (end > key.nameBegin && isBlank(m_bytes[end - 1]))
+        --end;
+    return std::string_view(m_bytes).substr(key.nameBegin, end - key.nameBegin);
 }
 
 std::string_view IniFile::sectionName(const Section& section) const {

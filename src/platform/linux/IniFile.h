@@ -63,13 +63,13 @@ public:
 private:
     // Offsets into the bytes. A key line is "name = value" with the name trimmed; the value runs
     // from after "=" to the end of the line, blanks and quotes included.
+    // Sixteen bytes: a million keys are the most of a large file's memory.
     struct Key {
         std::uint32_t nameBegin;
-        std::uint32_t nameEnd;
         std::uint32_t equals;
-        std::uint32_t lineEnd; // before the line's end bytes
-        std::uint32_t section; // in m_sections
-        bool repeated;         // a later key of a name already in its section, which reads ignore
+        std::uint32_t lineEnd;      // before the line's end bytes
+        std::uint32_t section : 31; // in m_sections
+        std::uint32_t repeated : 1; // a later key of a name already in its section, which reads ignore
     };
     struct Section {
         std::uint32_t nameBegin; // the trimmed name between the brackets
