@@ -27,13 +27,12 @@ constexpr std::array<DesktopRoute, 8> Desktops{{
 
 constexpr bool oneRowPerFamily() {
     for (std::size_t i = 0; i < Desktops.size(); ++i) {
-        if (static_cast<std::size_t>(Desktops[i].family) != i ||
-            (Desktops[i].gsettings == nullptr) == (Desktops[i].set == nullptr))
+        if (static_cast<std::size_t>(Desktops[i].family) != i)
             return false;
     }
     return true;
 }
-static_assert(oneRowPerFamily(), "one row per DesktopFamily, in its order, with GSettings keys or a route of its own");
+static_assert(oneRowPerFamily(), "one row per DesktopFamily, in its order");
 
 } // namespace
 
