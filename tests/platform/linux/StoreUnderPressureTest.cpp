@@ -187,9 +187,17 @@ TEST(StoreRefuses, AReadOnlyFileAndAnOversizedOne) {
     EXPECT_EQ(small.readPrivate("Rendez Vous", "19960307", "", 255, big), "");
     EXPECT_FALSE(small.writePrivate("Pavonet Dayscape", "ImageDir", "/x/", big));
     EXPECT_EQ(small.lastWriteFailure().kind, Kind::TooLarge);
+    // At the limit: a save that would grow the file past it is refused, so that the file still reads.
+    const std::string atLimit = dir.write("limit/Orbe.INI", Settings);
+    IniProfileService limited(dir.str(), {.maxFileSize = Settings.size()});
+    EXPECT_FALSE(limited.writePrivate("Rendez Vous", "19960308", "1/one more", atLimit));
+    EXPECT_EQ(limited.lastWriteFailure().kind, Kind::TooLarge);
+    EXPECT_TRUE(limited.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", atLimit)) << "the same size is fine";
+    EXPECT_EQ(limited.readPrivate("Rendez Vous", "19960307", "", 255, atLimit), "2/Dentist");
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(dir.read("big/Orbe.INI"), Settings);
     EXPECT_NE(told.find("larger than"), std::string::npos) << told;
+    EXPECT_NE(told.find("would grow larger than"), std::string::npos) << told;
 }
 
 TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
