@@ -254,5 +254,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (!after.value(section, key)) {
         lost("the written key is absent", key);
     }
+
+    // The edited file's index, moved by the edit rather than parsed where it can be, reads and edits
+    // as a parse of its bytes does.
+    const IniFile::Change change{section, key, value};
+    const std::optional<IniFile> edited = file.withChanges(std::span(&change, 1));
+    if (!edited || edited->bytes() != *written)
+        lost("the edited file has other bytes than the edit", key);
+    if (edited->encoding() != after.encoding() || edited->inUtf8() != after.inUtf8())
+        lost("the edited file has another encoding than its parse", key);
+    for (const std::string& s : sections) {
+        if (edited->entries(s) != after.entries(s))
+            lost("the edited file has other keys than its parse", s);
+        for (const std::string& k : keys)
+            if (edited->value(s, k) != after.value(s, k))
+                lost("the edited file reads otherwise than its parse", k);
+        const std::string next = bytes.substr(size ? (h >> 12) % size : 0, (h >> 52) % 12);
+        for (const std::string& k : {key, std::string("19960309")})
+            if (writableName(k, false) && edited->withValue(s, k, next) != after.withValue(s, k, next))
+                lost("the edited file is edited otherwise than its parse", k);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace dayscape {
 
@@ -378,10 +379,16 @@ std::optional<std::string> IniFile::withValues(std::string_view section,
 }
 
 std::optional<std::string> IniFile::withValues(std::span<const Change> changes) const {
+    if (std::optional<IniFile> next = edited(changes, m_encoding))
+        return std::move(next->m_bytes);
+    return std::nullopt;
+}
+
+std::optional<IniFile> IniFile::withChanges(std::span<const Change> changes) const {
     return edited(changes, m_encoding);
 }
 
-std::optional<std::string> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
+std::optional<IniFile> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
     // Each key once, where it first comes and under the name it first has, with its last value, as
     // the same changes made in turn would leave it; then only those that change something.
     std::vector<Change> merged;
@@ -409,15 +416,19 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
     // all the same.)
     if (encoding == Encoding::Windows1252 &&
         std::any_of(effective.begin(), effective.end(), [&](const Change& c) { return needsUtf8For(c.value); })) {
-        const IniFile converted(inUtf8());
-        return converted.edited(effective, Encoding::Utf8).value_or(std::string(converted.bytes()));
+        IniFile converted(inUtf8());
+        std::optional<IniFile> edited = converted.edited(effective, Encoding::Utf8);
+        return edited ? std::move(edited) : std::move(converted);
     }
 
     struct Edit {
         std::size_t begin;
         std::size_t end;
         std::string text;
-        bool addsLine; // a new line goes after a value that ends at the same place
+        bool addsLine;                      // a new line goes after a value that ends at the same place
+        std::uint32_t section = NoSection;  // of the key an added line holds
+        std::size_t keyAt = 0, keySize = 0; // where in text its name starts, and its size
+        std::size_t lineSize = 0;           // of "key=value", from keyAt
     };
     std::vector<Edit> edits;
     std::vector<std::pair<std::string_view, std::string>> newSections; // name, its lines
@@ -436,10 +447,12 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
                 // line, in a file of mixed line ends) could do and so swallow a line.
                 const std::string_view lineEnd =
                     bytes().substr(target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
-                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd), true});
+                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd), true, *in, 0,
+                                 c.key.size(), line.size()});
             } else {
                 // The last line of the file, without a line end of its own.
-                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line, true});
+                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line, true, *in, m_lineEnd.size(),
+                                 c.key.size(), line.size()});
             }
             continue;
         }
@@ -462,8 +475,10 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
     const std::string_view all = bytes();
     out.reserve(all.size() + added);
     std::size_t copied = 0;
+    std::vector<std::size_t> placed; // where each edit's text starts in out
     for (const Edit& e : edits) {
         out.append(all.substr(copied, e.begin - copied));
+        placed.push_back(out.size());
         out += e.text;
         copied = e.end;
     }
@@ -475,7 +490,68 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
         for (const auto& s : newSections)
             out += s.second;
     }
-    return out;
+
+    // The index of the new version is this one's, moved by the edits, when they only replace values
+    // and add keys after every key there is (a new day at the end of the notes): a save of one note
+    // in a million then costs a pass over the index, not a parse. Anything else is parsed anew.
+    const std::uint32_t keysEnd = m_keys.empty() ? 0 : m_keys.back().lineEnd;
+    if (!newSections.empty() || out.size() > MaxParsedSize ||
+        std::any_of(edits.begin(), edits.end(), [&](const Edit& e) { return e.addsLine && e.begin < keysEnd; }))
+        return IniFile(std::move(out));
+    IniFile next;
+    next.m_bytes = std::move(out);
+    next.m_lineEnd = m_lineEnd;
+    // A UTF-8 file stays one when what the edits put in is; any other may have become one.
+    const bool stillUtf8 = m_encoding == Encoding::Utf8 &&
+                           std::all_of(edits.begin(), edits.end(), [](const Edit& e) { return utf8::isValid(e.text); });
+    next.m_encoding =
+        stillUtf8 || allAscii(next.m_bytes) || utf8::isValid(next.m_bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    next.m_sectionIndex = m_sectionIndex;
+    // An offset moves past every edit before it. At the place of an added line, what starts there
+    // (the line after it) moves, and what ends there (a last line without a line end) stays.
+    std::vector<std::size_t> shiftBefore(edits.size() + 1, 0); // total growth of the edits before each
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        shiftBefore[i + 1] = shiftBefore[i] + edits[i].text.size() - (edits[i].end - edits[i].begin);
+    // The edits before a place are counted on from those before the place asked before: the keys'
+    // places come in file order, so a million of them cost one pass.
+    std::size_t before = 0;
+    auto moved = [&](std::uint32_t at, bool ending) {
+        if (before > 0 && edits[before - 1].end >= at)
+            before = 0;
+        while (before < edits.size() &&
+               (edits[before].end < at || (edits[before].end == at && !(edits[before].addsLine && ending))))
+            ++before;
+        return static_cast<std::uint32_t>(at + shiftBefore[before]);
+    };
+    next.m_sections = m_sections;
+    for (Section& section : next.m_sections)
+        // A name can run to the end of its header line, where a line may be added after it.
+        section = {moved(section.nameBegin, true), moved(section.nameEnd, true), moved(section.lastLineEnd, true),
+                   moved(section.lastLineNext, false)};
+    next.m_keys.reserve(m_keys.size() + edits.size());
+    for (const Key& key : m_keys)
+        next.m_keys.push_back({moved(key.nameBegin, false), moved(key.equals, false), moved(key.lineEnd, true),
+                               key.section, key.repeated});
+    std::vector<std::uint64_t> addedKeys;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const Edit& e = edits[i];
+        if (!e.addsLine)
+            continue;
+        const auto begin = static_cast<std::uint32_t>(placed[i] + e.keyAt);
+        const auto number = static_cast<std::uint32_t>(next.m_keys.size());
+        next.m_keys.push_back({begin, static_cast<std::uint32_t>(begin + e.keySize),
+                               static_cast<std::uint32_t>(begin + e.lineSize), e.section, false});
+        next.m_sections[e.section].lastLineEnd = static_cast<std::uint32_t>(begin + e.lineSize);
+        next.m_sections[e.section].lastLineNext = static_cast<std::uint32_t>(placed[i] + e.text.size());
+        addedKeys.push_back(std::uint64_t{hashOf(next.nameOf(next.m_keys.back()), e.section + 1)} << 32 | number);
+    }
+    std::sort(addedKeys.begin(), addedKeys.end());
+    // Equal hashes keep file order: the old keys, all before the added ones, come first.
+    next.m_keyOrder.reserve(m_keyOrder.size() + addedKeys.size());
+    std::merge(m_keyOrder.begin(), m_keyOrder.end(), addedKeys.begin(), addedKeys.end(),
+               std::back_inserter(next.m_keyOrder),
+               [](std::uint64_t a, std::uint64_t b) { return (a >> 32) < (b >> 32); });
+    return next;
 }
 
 } // namespace dayscape

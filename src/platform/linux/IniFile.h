@@ -46,6 +46,8 @@ public:
     std::optional<std::string> withValue(std::string_view section, std::string_view key, std::string_view value) const;
     // The same for several keys in one new version of the file; a later change of the same key wins.
     std::optional<std::string> withValues(std::span<const Change> changes) const;
+    // The file with the changes made, parsed: what withValues gives, as an IniFile.
+    std::optional<IniFile> withChanges(std::span<const Change> changes) const;
     // The same for many keys of one section.
     std::optional<std::string> withValues(std::string_view section,
                                           const std::vector<std::pair<std::string, std::string>>& values) const;
@@ -103,7 +105,7 @@ private:
     // The value as stored in this file's encoding.
     std::string encoded(std::string_view value, Encoding encoding) const;
     // withValues, with new values stored in that encoding.
-    std::optional<std::string> edited(std::span<const Change> changes, Encoding encoding) const;
+    std::optional<IniFile> edited(std::span<const Change> changes, Encoding encoding) const;
 
     std::string m_bytes;
     // The file's own line-end style, for the lines a write adds; CR LF, as Windows writes them, in a

@@ -572,16 +572,16 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
         if (exists && ((current.st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
             return fail(target, Kind::ReadOnly, "it is read-only", EACCES);
 
-        auto bytes = exists ? current.file->withValues(entries) : IniFile().withValues(entries);
-        if (!bytes)
+        std::optional<IniFile> next = exists ? current.file->withChanges(entries) : IniFile().withChanges(entries);
+        if (!next)
             return true; // every value is already there: the file is left untouched
         // A file that no read would take again would lose every note from the next start on.
-        if (bytes->size() > m_limits.maxFileSize)
+        if (next->bytes().size() > m_limits.maxFileSize)
             return fail(target, Kind::TooLarge, "it would grow larger than " + megabytes(m_limits.maxFileSize));
 
         const mode_t mode = current.st.st_mode & 07777;
         struct stat written {};
-        if (const char* what = writeTemporary(temporary, *bytes, exists ? &mode : nullptr, written))
+        if (const char* what = writeTemporary(temporary, next->bytes(), exists ? &mode : nullptr, written))
             return fail(target, Kind::System, what, errno);
 
         // The file must still be the version the edit started from: another program that wrote or
@@ -604,12 +604,11 @@ bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::
             return fail(target, Kind::System, "cannot replace it", errno);
         lock.setSaves(saves + 1);
 
-        // The new content becomes the parsed copy, unless someone else replaced the file meanwhile;
-        // the old copy goes first, so that a large file is not held twice.
+        // The new version becomes the parsed copy, unless someone else replaced the file meanwhile.
         current.file.reset();
         m_cache.erase(target);
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
-            m_cache[target] = Cached{FileStamp::of(now), saves + 1, std::make_shared<const IniFile>(std::move(*bytes))};
+            m_cache[target] = Cached{FileStamp::of(now), saves + 1, std::make_shared<const IniFile>(std::move(*next))};
         return true;
     }
 }

@@ -79,6 +79,40 @@ TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFiles) {
     EXPECT_EQ(file.keyNames("Rendez Vous").size(), std::size_t{Keys});
 }
 
+// A save's new version keeps the old index, moved by the edit, where the edit only replaces values
+// or adds keys after every key: it must read, and be edited again, as a parse of its bytes is.
+TEST(IniFileEdit, TheMovedIndexReadsAndEditsAsAParse) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<IniFile::Change> changes;
+    } cases[] = {
+        {"a value in the middle grows", "[A]\r\nk=1\r\n[B]\r\nk=2\r\nj=3\r\n[C]\r\nk=4\r\n", {{"B", "k", "twenty"}}},
+        {"values shrink and grow in several sections",
+         "[A]\nk=long value\n[B]\nk=\n[a]\nk=x\n[C]\nk=4\n",
+         {{"A", "k", ""}, {"B", "k", "filled"}, {"C", "k", "4444"}}},
+        {"a new day at the end of the notes",
+         "[P]\r\nMode=WEEKLY\r\n[Rendez Vous]\r\n19960307=2/a\r\n",
+         {{"Rendez Vous", "19960308", "1/b"}, {"Rendez Vous", "19960307", "2/changed"}}},
+        {"a key after a last line without a line end", "[S]\nk=1", {{"S", "j", "2"}, {"S", "i", "3"}}},
+        {"a key under a header that runs to the end", "[S", {{"S", "k", "1"}}},
+        {"a key into an empty section after the keys", "[A]\nk=1\n[B]\n", {{"B", "k", "2"}}},
+        {"a Windows-1252 file that becomes UTF-8", "[S]\nk=caf\xE9\nj=1\n", {{"S", "k", "plain"}}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<IniFile> edited = IniFile(c.bytes).withChanges(c.changes);
+        ASSERT_TRUE(edited) << c.what;
+        const IniFile parsed{std::string(edited->bytes())};
+        EXPECT_EQ(edited->encoding(), parsed.encoding()) << c.what;
+        for (const char* section : {"A", "B", "C", "S", "P", "Rendez Vous"}) {
+            EXPECT_EQ(edited->entries(section), parsed.entries(section)) << c.what << " " << section;
+            for (const char* key : {"k", "j", "i", "new", "19960309"})
+                EXPECT_EQ(edited->withValue(section, key, "again"), parsed.withValue(section, key, "again"))
+                    << c.what << " " << section << " " << key;
+        }
+    }
+}
+
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
