@@ -340,7 +340,7 @@ IniProfileService::Version IniProfileService::load(const std::string& path, cons
         version.result = Load::Failed;
         version.kind = kind;
         version.why = std::move(why);
-        m_readFailures[path] = version.why;
+        m_readFailures[path] = {version.why, kind, Clock::now()};
         return version;
     };
     // The type is told before the file is opened: opening a device or a pipe can block or act.
@@ -364,7 +364,13 @@ IniProfileService::Version IniProfileService::load(const std::string& path, cons
     }
     Cached fresh;
     const auto hit = m_cache.find(path);
-    version = readVersion(path, saves, hit == m_cache.end() ? nullptr : &hit->second, fresh);
+    // A window's many reads wait for another writer once: the reads right after a wait that ran out
+    // fail at once, and the change that writer makes at its end draws the window again. A save
+    // always waits.
+    const auto last = m_readFailures.find(path);
+    const bool waited = !saves && last != m_readFailures.end() && last->second.kind == Kind::OtherWriter &&
+                        Clock::now() - last->second.at < m_limits.writerWait;
+    version = readVersion(path, saves, hit == m_cache.end() ? nullptr : &hit->second, waited, fresh);
     if (version.result == Load::Failed)
         return failed(version.kind, version.why);
     m_readFailures.erase(path);
@@ -376,10 +382,10 @@ IniProfileService::Version IniProfileService::load(const std::string& path, cons
 }
 
 IniProfileService::Version IniProfileService::readVersion(const std::string& path, const std::uint64_t* saves,
-                                                          const Cached* previous, Cached& out) const {
+                                                          const Cached* previous, bool waited, Cached& out) const {
     using Kind = WriteFailure::Kind;
     Version version;
-    const Clock::time_point deadline = Clock::now() + m_limits.writerWait;
+    const Clock::time_point deadline = Clock::now() + (waited ? std::chrono::milliseconds(0) : m_limits.writerWait);
     // The version seen before this one, at an earlier try or an earlier read: one of the same inode
     // was changed in place.
     std::optional<FileStamp> seen;
@@ -501,7 +507,7 @@ SectionRead IniProfileService::readSection(std::string_view section, int readSiz
 
 std::string IniProfileService::readFailure(const std::string& file) const {
     const auto found = m_readFailures.find(fullName(file));
-    return found == m_readFailures.end() ? std::string() : found->second;
+    return found == m_readFailures.end() ? std::string() : found->second.why;
 }
 
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,

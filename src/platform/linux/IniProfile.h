@@ -87,8 +87,10 @@ private:
     // the count of saves is that one too); its failure is kept for readFailure.
     Version load(const std::string& path, const std::uint64_t* saves = nullptr) const;
     // Reads the version of the file at path now on disk, with the lock file's count of saves (or
-    // *saves) read before it, retrying while another program writes it.
-    Version readVersion(const std::string& path, const std::uint64_t* saves, const Cached* previous, Cached& out) const;
+    // *saves) read before it, retrying while another program writes it (once only, when a read has
+    // just waited for it in vain).
+    Version readVersion(const std::string& path, const std::uint64_t* saves, const Cached* previous, bool waited,
+                        Cached& out) const;
     // Whether the file at path, of stat st, was changed in place less than the settling time ago: as
     // the inode of the version seen before, or by another program than Dayscape when none was seen.
     bool inPlaceJustNow(const std::string& path, const struct stat& st, const FileStamp* before) const;
@@ -102,8 +104,13 @@ private:
     Limits m_limits;
     Reporter& m_reporter;
     WriteFailure m_failure;
-    mutable std::unordered_map<std::string, Cached> m_cache;             // one thread only, as the whole program
-    mutable std::unordered_map<std::string, std::string> m_readFailures; // by path, for readFailure
+    mutable std::unordered_map<std::string, Cached> m_cache; // one thread only, as the whole program
+    struct ReadFailure {
+        std::string why;
+        WriteFailure::Kind kind;
+        std::chrono::steady_clock::time_point at;
+    };
+    mutable std::unordered_map<std::string, ReadFailure> m_readFailures; // by path, for readFailure
 };
 
 } // namespace dayscape

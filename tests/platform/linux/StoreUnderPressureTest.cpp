@@ -93,6 +93,37 @@ TEST(StoreWithAnotherWriter, ReadsDuringARewriteInPlaceAreWholeOrFail) {
               std::size_t{Notes});
 }
 
+// A program that keeps the file open for writing and writes nothing: the window's first read waits
+// for it and then says why; the reads after it do not each wait again, and a save still waits its
+// own time. Once that program has written and closed the file, the next read takes it.
+TEST(StoreWithAnotherWriter, AWindowWaitsForAnIdleWriterOnceNotAtEveryRead) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService window = quickService(dir.str());
+    const int editor = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(editor, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(window.readPrivate("Pavonet Dayscape", "Mode", "MONTHLY", 30, "Orbe.INI"), "MONTHLY");
+    EXPECT_NE(window.readFailure("Orbe.INI").find("another program"), std::string::npos);
+    const auto firstRead = std::chrono::steady_clock::now() - start;
+    for (int i = 0; i < 20; ++i)
+        window.readPrivate("Rendez Vous", "19960307", "", 255, "Orbe.INI");
+    const auto twentyMore = std::chrono::steady_clock::now() - start - firstRead;
+    EXPECT_GE(firstRead, 300ms);
+    EXPECT_LT(twentyMore, firstRead) << "each read waited again";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(window.writePrivate("Rendez Vous", "19960308", "1/x", "Orbe.INI"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.lastWriteFailure().kind, Kind::OtherWriter);
+    EXPECT_GE(std::chrono::steady_clock::now() - start - firstRead - twentyMore, 300ms) << "the save did not wait";
+
+    ASSERT_EQ(::write(editor, "19960308=1/by hand\n", 19), 19);
+    ::close(editor);
+    std::this_thread::sleep_for(50ms); // the moment a file changed in place must stand
+    EXPECT_EQ(window.readPrivate("Rendez Vous", "19960308", "", 255, "Orbe.INI"), "1/by hand");
+    EXPECT_EQ(window.readFailure("Orbe.INI"), "");
+}
+
 TEST(StoreWithAnotherWriter, WaitsWhileTheFileIsOpenForWritingThenKeepsBothChanges) {
     TempDir dir;
     const std::string file = dir.write("Orbe.INI", Settings);
