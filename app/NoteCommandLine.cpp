@@ -10,14 +10,14 @@
 #include "core/Types.h"
 #include "core/Version.h"
 #include "platform/ical/IcalCalendarFile.h"
+#include "platform/linux/BoundedRead.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
+#include "platform/linux/OutputFile.h"
 #include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/session/DBusNotifier.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -142,20 +142,22 @@ int RunList(const CommandLine& line) {
 int RunExportIcs(const CommandLine& line) {
     Notes notes(line);
     const QString file = line.value(Option::ExportIcs);
-    std::size_t leftOut = 0;
-    const std::vector<AllDayEvent> events = NotesAsEvents(notes.store);
-    // An export from notes that could not be read would replace the user's calendar with an empty one.
+    // Written out as each note is read, beside the target and renamed over it when whole, so a
+    // calendar reading the file never sees half of it.
+    OutputFile out(file.toStdString());
+    const IcalCalendarFile calendar = calendarFile();
+    ExportCount count;
+    if (out.open())
+        count = WriteNotesAsCalendar(notes.store, calendar, [&](std::string_view piece) { return out.write(piece); });
+    // An export from notes that could not be read would replace the user's calendar with an empty
+    // one: the target is left as it was.
     if (const std::string why = notes.profile.readFailure(notes.state.settingsFile()); !why.empty())
         return notes.unreadable(why);
-    const std::string text = calendarFile().write(events, leftOut);
-    // Written beside the target and renamed over it, so a calendar reading the file never sees half of it.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !out.commit())
-        return Fail("cannot write '" + file.toStdString() + "': " + out.errorString().toStdString());
-    if (leftOut > 0)
+    if (!count.saved || !out.commit())
+        return Fail("cannot write '" + file.toStdString() + "': " + out.error());
+    if (count.leftOut > 0)
         std::fprintf(stderr, "dayscape: %zu note%s after the year 3000 left out: iCalendar tools take no later date\n",
-                     leftOut, leftOut == 1 ? "" : "s");
+                     count.leftOut, count.leftOut == 1 ? "" : "s");
     return 0;
 }
 
@@ -176,12 +178,12 @@ int RunImportIcs(const CommandLine& line) {
     }
     if (to < from)
         return Fail("--to comes before --from", 2);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return Fail("cannot read '" + file.toStdString() + "': " + in.errorString().toStdString());
-    const QByteArray bytes = in.readAll();
-    const std::optional<CalendarEvents> events =
-        calendarFile().read(std::string_view(bytes.constData(), bytes.size()), from, to, error);
+    // No more than any calendar holds, so /dev/zero or an endless pipe is refused, not read to the end
+    // of the memory.
+    const std::optional<std::string> bytes = ReadAtMost(file.toStdString(), IcalCalendarFile::MaxTextBytes, error);
+    if (!bytes)
+        return Fail("cannot read '" + file.toStdString() + "': " + error);
+    const std::optional<CalendarEvents> events = calendarFile().read(*bytes, from, to, error);
     if (!events)
         return Fail("cannot import '" + file.toStdString() + "': " + error, 2);
     ImportCount count = AddOccurrences(notes.store, events->occurrences);

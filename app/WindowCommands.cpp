@@ -15,6 +15,7 @@
 #include "platform/pictures/BitmapFile.h"
 #include "platform/pictures/QtPictureLoader.h"
 #include "platform/session/LinuxWallpaper.h"
+#include "platform/session/XdgSessionStartup.h"
 #include "platform/watchers/ClockTicks.h"
 #include "platform/watchers/FileWatcher.h"
 #include "platform/widgets/EditorKeys.h"
@@ -69,20 +70,30 @@ std::string builtInPicturesDirectory() {
     return {};
 }
 
+// How the session starts this program again: its own full path, and the folders it was given when
+// they are not the ones it would find by itself.
+JobLaunch launchOf(const std::string& configDir, const std::string& dataDir) {
+    return {QCoreApplication::applicationFilePath().toStdString(),
+            configDir == ConfigDirectory(std::nullopt) ? std::string() : configDir,
+            dataDir == DataDirectory(std::nullopt) ? std::string() : dataDir};
+}
+
 // The window and every service it is made with, chosen here and nowhere else. It is made, bound and
 // loaded, but not shown.
 class WindowRun {
 public:
     WindowRun(const std::string& configDir, const std::string& dataDir, bool unattended)
         : m_profile(configDir, m_reporter), m_pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())},
-          m_desktop(ProcessEnvironment), m_dialogs(&m_host.window(), &m_pictures), m_unattended(unattended) {
+          m_desktop(ProcessEnvironment), m_dialogs(&m_host.window(), &m_pictures), m_startup(ProcessEnvironment),
+          m_unattended(unattended) {
         m_host.setCaptureListener(
             [this](const QImage& picture, const QString& bitmap) { m_desktop.pictureCaptured(picture, bitmap); });
         // A run that only makes a picture has no one to answer a message box: it says so on standard
         // error, and its exit status tells a script that something was not saved.
         m_dialogs.setUnattended(unattended);
         m_window.emplace(Services{m_profile, m_clock, m_pictures, m_help, m_desktop, m_system, m_host, m_dialogs,
-                                  m_random, helpDirectory(), dataDir, ProcessEnvironment, builtInPicturesDirectory()});
+                                  m_random, helpDirectory(), dataDir, ProcessEnvironment, builtInPicturesDirectory(),
+                                  &m_startup, &m_reporter, launchOf(configDir, dataDir)});
         // The picture decodes while the widgets are built and the load handler runs.
         StartBackgroundReadAhead(*m_window);
         m_host.bind(m_window->model, *m_window, &m_pictures);
@@ -135,6 +146,7 @@ private:
     qt::QtWindowHost m_host;
     SystemRandom m_random;
     qt::QtDialogHost m_dialogs;
+    XdgSessionStartup m_startup;
     bool m_unattended;
     std::optional<MainWindow> m_window;
     std::optional<qt::EditorKeys> m_editorKeys;

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Files that travel with the program: the help guides, the desktop entry, the AppStream metainfo and
-# the theme icons, all named by the one application id, the manual page and the reminder's autostart
-# entry.
+# the theme icons, all named by the one application id, and the manual page.
 #
 # The program looks for its help guides beside its executable first, so the build copies them
 # next to build/dayscape; an installed program finds them in ../share/dayscape from its own folder,
@@ -78,13 +77,10 @@ install(FILES ${dayscape_icon_svg}
 install(DIRECTORY ${dayscape_icon_root} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${dayscape_picture_pngs} DESTINATION ${CMAKE_INSTALL_DATADIR}/dayscape/pictures)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/dayscape.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# Not started by default: the README says how to turn the reminder on.
-install(FILES ${CMAKE_SOURCE_DIR}/assets/dayscape-remind.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/dayscape)
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(BUILD_TESTING AND DESKTOP_FILE_VALIDATE)
-  add_test(NAME desktop_entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/assets/${dayscape_app_id}.desktop
-                                      ${CMAKE_SOURCE_DIR}/assets/dayscape-remind.desktop)
+  add_test(NAME desktop_entry COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/assets/${dayscape_app_id}.desktop)
 endif()
 # What a distribution checks before it ships the package.
 if(BUILD_TESTING)

@@ -13,18 +13,16 @@ namespace {
 
 constexpr std::array<std::string_view, 5> ColourNames{"Grey", "Yellow", "Green", "Cyan", "Magenta"};
 
+// The note's lines, broken at LF, CR LF or a CR alone, as a text box shows them.
 std::vector<std::string> linesOf(std::string_view note) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= note.size()) {
-        std::size_t end = note.find('\n', start);
+        std::size_t end = note.find_first_of("\r\n", start);
         if (end == note.npos)
             end = note.size();
-        std::string_view line = note.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
+        lines.emplace_back(note.substr(start, end - start));
+        start = end + (note.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
@@ -54,20 +52,44 @@ std::string counted(int count, std::string_view one, std::string_view many) {
     return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
+AllDayEvent eventOf(DayNote note) {
+    AllDayEvent event;
+    event.day = note.day;
+    event.uid = AppointmentStore::AppointmentKey(note.day.year, note.day.month, note.day.day) + "@dayscape";
+    event.summary = firstLine(note.note);
+    event.description = std::move(note.note);
+    event.category = std::string(ColourNames[static_cast<std::size_t>(note.colourIndex)]);
+    return event;
+}
+
 } // namespace
 
 std::vector<AllDayEvent> NotesAsEvents(const AppointmentStore& store) {
     std::vector<AllDayEvent> events;
-    for (DayNote& note : NotesBetween(store, FirstNoteDay, LastNoteDay)) {
-        AllDayEvent event;
-        event.day = note.day;
-        event.uid = AppointmentStore::AppointmentKey(note.day.year, note.day.month, note.day.day) + "@dayscape";
-        event.summary = firstLine(note.note);
-        event.description = std::move(note.note);
-        event.category = std::string(ColourNames[static_cast<std::size_t>(note.colourIndex)]);
-        events.push_back(std::move(event));
-    }
+    for (DayNote& note : NotesBetween(store, FirstNoteDay, LastNoteDay))
+        events.push_back(eventOf(std::move(note)));
     return events;
+}
+
+ExportCount WriteNotesAsCalendar(const AppointmentStore& store, const CalendarFile& file,
+                                 const std::function<bool(std::string_view)>& out) {
+    ExportCount count;
+    if (!out(file.opening()))
+        return {0, 0, false};
+    // The notes read at once, from one version of the file; then one event written at a time: the
+    // text of a calendar is several times the size of the settings file it comes from.
+    for (DayNote& note : NotesBetween(store, FirstNoteDay, LastNoteDay)) {
+        const std::optional<std::string> event = file.event(eventOf(std::move(note)));
+        if (!event) {
+            ++count.leftOut;
+            continue;
+        }
+        if (!out(*event))
+            return {count.written, count.leftOut, false};
+        ++count.written;
+    }
+    count.saved = out(file.closing());
+    return count;
 }
 
 std::string OccurrenceLine(const Occurrence& occurrence) {

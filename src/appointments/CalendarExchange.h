@@ -6,8 +6,11 @@
 #include "appointments/AppointmentStore.h"
 #include "platform/CalendarFile.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dayscape {
@@ -16,6 +19,17 @@ namespace dayscape {
 // colour's name as category and a uid made of the date alone, so that a calendar subscribed to the
 // file updates its copy instead of adding a second one.
 std::vector<AllDayEvent> NotesAsEvents(const AppointmentStore& store);
+
+struct ExportCount {
+    std::size_t written = 0;
+    std::size_t leftOut = 0; // days the calendar format cannot carry
+    bool saved = true;       // false when `out` refused a piece; nothing more was given to it then
+};
+
+// The same events as the text of one calendar, given to `out` piece by piece as each note is read, so
+// that a large export holds one note at a time.
+ExportCount WriteNotesAsCalendar(const AppointmentStore& store, const CalendarFile& file,
+                                 const std::function<bool(std::string_view)>& out);
 
 // The line an event becomes: "HH:MM summary", or the summary alone for an all-day event.
 std::string OccurrenceLine(const Occurrence& occurrence);

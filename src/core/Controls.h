@@ -94,6 +94,7 @@ inline constexpr ControlName      SV_year        = single(MainTable, "SV_year", 
 inline constexpr ControlName      GB3D_mode      = single(MainTable, "GB3D_mode",      Frame3D);
 inline constexpr ControlArrayName RB3D_mode      = array(MainTable, "RB3D_mode",      Option3D,   0, 3);
 inline constexpr ControlName      Ch3D_WallPaper = single(MainTable, "Ch3D_WallPaper", Check3D);
+inline constexpr ControlName      Ch3D_Remind    = single(MainTable, "Ch3D_Remind",    Check3D);
 inline constexpr ControlName      B_ok_options   = single(MainTable, "B_ok_options",   Command3D);
 inline constexpr ControlName      B_esc_options  = single(MainTable, "B_esc_options",  Command3D);
 inline constexpr ControlName      B_opt          = single(MainTable, "B_opt",          Command3D);

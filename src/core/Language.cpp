@@ -13,9 +13,10 @@ namespace dayscape {
 
 namespace {
 
-constexpr std::array<CaptionChange, 8> French{{
+constexpr std::array<CaptionChange, 9> French{{
     {controls::GB3D_change, "&Changement de Mois et d'Année"},
     {controls::Ch3D_WallPaper, "Utiliser comme &Papier Peint"},
+    {controls::Ch3D_Remind, "&Rappel"},
     {controls::S_Month, "Mois"},
     {controls::S_year, "Année"},
     {controls::GB3D_mode, "Mode"},
@@ -24,9 +25,10 @@ constexpr std::array<CaptionChange, 8> French{{
     {controls::RB3D_mode[2], "Annuel"},
 }};
 
-constexpr std::array<CaptionChange, 8> Spanish{{
+constexpr std::array<CaptionChange, 9> Spanish{{
     {controls::GB3D_change, "&Cambiar de Mes y de Año"},
     {controls::Ch3D_WallPaper, "Utilizar como Papel &Tapiz"},
+    {controls::Ch3D_Remind, "&Recordar"},
     {controls::S_Month, "Mes"},
     {controls::S_year, "Año"},
     {controls::GB3D_mode, "Modo"},

@@ -39,6 +39,7 @@ struct MainState {
 
     // Options.
     int UsingWallPaper = 0; // 0 off, -1 on
+    int Remind = 0;         // the reminder started by the session: 0 off, -1 on
     std::string ImageDir;   // ends in "/"
     std::string ModeBeforeOptions;
 

@@ -46,7 +46,7 @@ constexpr int GridFocus = BarFocus + 3;   // the 42 day cells
 constexpr int WeekFocus = GridFocus + 42; // the seven week rows
 constexpr int YearFocus = WeekFocus + 7;  // the yearly picture
 constexpr int OptionsFocus = YearFocus + 1;
-constexpr int EditorFocus = OptionsFocus + 8;
+constexpr int EditorFocus = OptionsFocus + 9;
 
 // Alt and the swatch's place pick a colour of the note.
 constexpr std::array<std::string_view, 5> SwatchKeys{"Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5"};
@@ -145,11 +145,15 @@ constexpr auto buildMainWindow() {
                .focusOrder = OptionsFocus + 2 + m});
     t.add({.name = "Ch3D_WallPaper", .kind = Check3D, .container = "GB3D_options", .left = 600, .top = 1920,
            .width = 4935, .height = 315, .caption = "Update as Wall&Paper", .focusOrder = OptionsFocus + 5});
+    // The session's reminder of today's note, in the free corner beside the wallpaper box and under
+    // the buttons, so that every designed control keeps its place.
+    t.add({.name = "Ch3D_Remind", .kind = Check3D, .container = "GB3D_options", .left = 5640, .top = 1920,
+           .width = 1335, .height = 315, .caption = "Re&mind", .focusOrder = OptionsFocus + 6});
     t.add({.name = "B_ok_options", .kind = Command3D, .container = "GB3D_options", .left = 6120, .top = 480,
-           .width = 615, .height = 495, .picture = "icon_ok", .focusOrder = OptionsFocus + 6,
+           .width = 615, .height = 495, .picture = "icon_ok", .focusOrder = OptionsFocus + 7,
            .keys = "Return; Enter"});
     t.add({.name = "B_esc_options", .kind = Command3D, .container = "GB3D_options", .left = 6120, .top = 1200,
-           .width = 615, .height = 495, .picture = "icon_cancel", .focusOrder = OptionsFocus + 7, .keys = "Esc"});
+           .width = 615, .height = 495, .picture = "icon_cancel", .focusOrder = OptionsFocus + 8, .keys = "Esc"});
 
     // Button bar.
     t.add({.name = "B_opt", .kind = Command3D, .container = "GB3D_bar", .left = 120, .top = 180, .width = 615,

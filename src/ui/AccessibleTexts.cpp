@@ -25,7 +25,7 @@ struct FixedText {
 };
 
 // Keys are named as the keyboards of each language label them.
-constexpr std::array<FixedText, 24> FixedTexts{{
+constexpr std::array<FixedText, 25> FixedTexts{{
     {controls::B_opt,
      {"Options", "Options", "Opciones"},
      {"Options (Ctrl+O)", "Options (Ctrl+O)", "Opciones (Ctrl+O)"}},
@@ -51,6 +51,12 @@ constexpr std::array<FixedText, 24> FixedTexts{{
     {controls::B_esc_options,
      {"Cancel", "Annuler", "Cancelar"},
      {"Cancel (Escape)", "Annuler (Échap)", "Cancelar (Esc)"}},
+    // The box's short caption fits its corner; the name and tip say what it does.
+    {controls::Ch3D_Remind,
+     {"Remind of today's note", "Rappel de la note du jour", "Recordar la nota de hoy"},
+     {"Today's note as a notification at each login and after midnight (Alt+M)",
+      "La note du jour en notification à chaque ouverture de session et après minuit (Alt+R)",
+      "La nota de hoy como notificación al abrir cada sesión y después de medianoche (Alt+R)"}},
     {controls::B_ok,
      {"Save the note", "Enregistrer la note", "Guardar la nota"},
      {"Save the note (Ctrl+Enter)", "Enregistrer la note (Ctrl+Entrée)", "Guardar la nota (Ctrl+Intro)"}},

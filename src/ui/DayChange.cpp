@@ -2,6 +2,7 @@
 #include "calendar/DrawCal.h"
 #include "core/Controls.h"
 #include "core/Types.h"
+#include "desktop/SessionJobs.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -38,6 +39,19 @@ void followToday(MainState& s, ControlModel& model, Date before, Date today) {
         ShowYearlyArrows(model, s.ShownYear);
 }
 
+// Where no timer of the session starts them, the open window starts the new day's wallpaper and
+// reminder itself, as the separate runs a timer would start.
+void runDailyJobs(MainWindow& window) {
+    Services& s = window.services;
+    if (!s.startup || (window.state.UsingWallPaper != -1 && window.state.Remind != -1) ||
+        !WindowRunsJobAtMidnight(s.startup->session()))
+        return;
+    if (window.state.UsingWallPaper == -1)
+        s.startup->launch(JobArguments(SessionJob::Wallpaper, s.launch));
+    if (window.state.Remind == -1)
+        s.startup->launch(JobArguments(SessionJob::Reminder, s.launch));
+}
+
 } // namespace
 
 void Form_ClockTick(MainWindow& window) {
@@ -55,6 +69,7 @@ void Form_ClockTick(MainWindow& window) {
     ViewContext view = window.view();
     ClearCal(view);
     DrawCal(view, s.ShownMonth, s.ShownYear);
+    runDailyJobs(window);
 }
 
 } // namespace dayscape

@@ -7,6 +7,7 @@
 #include "calendar/ViewContext.h"
 #include "core/MainState.h"
 #include "desktop/Background.h"
+#include "desktop/SessionJobs.h"
 #include "platform/Clock.h"
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
@@ -17,6 +18,8 @@
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
+#include "platform/Reporter.h"
+#include "platform/SessionStartup.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
@@ -41,6 +44,11 @@ struct Services {
     // The locale variables the language may follow; tests that leave it out get none.
     Environment environment = EmptyEnvironment;
     std::string builtInPicturesDir = {}; // the program's own landscapes, ending in "/"
+    // What the session starts for the wallpaper and the reminder, and how it starts this program;
+    // tests that leave it out arrange nothing.
+    SessionStartup* startup = nullptr;
+    Reporter* reporter = nullptr;
+    JobLaunch launch = {};
 };
 
 class MainWindow final : public EventSink {

@@ -81,6 +81,7 @@ void B_opt_Click(MainWindow& window) {
     model(controls::SV_year).setValue(s.ShownYear);
     SV_year_Change(window);
     model(controls::Ch3D_WallPaper).setValue(s.UsingWallPaper == -1 ? On : Off);
+    model(controls::Ch3D_Remind).setValue(s.Remind == -1 ? On : Off);
     model(controls::GB3D_options).setVisible(true);
     EnableFramesBehindPanel(model, false);
     // The keyboard starts where the panel's order starts: the month bar.
@@ -92,6 +93,7 @@ void B_ok_options_Click(MainWindow& window) {
     ControlModel& model = window.model;
     s.ViewMode = std::string(modeOfButton[static_cast<std::size_t>(selectedModeButton(model))]);
     s.UsingWallPaper = model.get(controls::Ch3D_WallPaper).value != Off ? -1 : 0;
+    s.Remind = model.get(controls::Ch3D_Remind).value != Off ? -1 : 0;
 
     const int month = model.get(controls::SV_month).value;
     const int year = model.get(controls::SV_year).value;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Settings.h"
+#include "desktop/SessionJobs.h"
 #include "desktop/WallpaperExport.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
@@ -36,6 +37,16 @@ std::optional<std::string> changedScale(MainWindow& window) {
     return text;
 }
 
+// The session takes over what the options ask for with the window closed: the wallpaper of each new
+// day and the reminder. What cannot be arranged is said once and never holds the quit up.
+void arrangeSessionJobs(MainWindow& window) {
+    Services& s = window.services;
+    if (!s.startup || !s.reporter)
+        return;
+    ArrangeSessionJob(*s.startup, *s.reporter, SessionJob::Wallpaper, window.state.UsingWallPaper == -1, s.launch);
+    ArrangeSessionJob(*s.startup, *s.reporter, SessionJob::Reminder, window.state.Remind == -1, s.launch);
+}
+
 } // namespace
 
 void B_quit_Click(MainWindow& window) {
@@ -60,8 +71,13 @@ void B_quit_Click(MainWindow& window) {
     const std::optional<std::string> scale = changedScale(window);
     if (scale)
         quitSettings.push_back({Setting::WallpaperScale, *scale});
+    // Only a reminder turned on or off is written: a file that never had it stays without it.
+    const std::string remind = NumberText(window.state.Remind == -1 ? -1 : 0);
+    if (FlagFromSetting(ReadSetting(window.services.profile, file, Setting::Remind)) != window.state.Remind)
+        quitSettings.push_back({Setting::Remind, remind});
     if (!WriteSettings(window.services.profile, file, quitSettings))
         TellUnsaved(window, Unsaved::Settings, file);
+    arrangeSessionJobs(window);
 
     window.services.window.endProgram();
 }

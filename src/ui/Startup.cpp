@@ -109,6 +109,7 @@ void Form_Load(MainWindow& window) {
         DrawCal(view, state.ShownMonth, state.ShownYear);
     }
     state.UsingWallPaper = FlagFromSetting(ReadSetting(profile, state.settingsFile(), Setting::UsingWallPaper));
+    state.Remind = FlagFromSetting(ReadSetting(profile, state.settingsFile(), Setting::Remind));
     placeWindow(window);
     // The keyboard starts on today (the yearly view takes it at its first drawing).
     GiveCalendarTheKeyboard(window);

@@ -87,5 +87,44 @@ TEST_F(ExchangeOnFile, EveryNoteBecomesOneEventOfItsDay) {
     EXPECT_EQ(NotesAsEvents(store)[1].uid, "20261224@dayscape");
 }
 
+// A calendar format that writes each piece as a word, so the pieces can be followed.
+class WordCalendar final : public CalendarFile {
+public:
+    std::string opening() const override { return "open "; }
+    std::optional<std::string> event(const AllDayEvent& event) const override {
+        if (event.day.year > 3000)
+            return std::nullopt;
+        return event.uid + ":" + event.summary + " ";
+    }
+    std::string closing() const override { return "close"; }
+    std::optional<CalendarEvents> read(std::string_view, Date, Date, std::string&) const override { return {}; }
+};
+
+// The calendar goes out piece by piece as each note is read, a day the format cannot carry counted
+// instead; a sink that fails gets nothing more, and the count says so. A lone CR ends the summary's
+// line as a line break does.
+TEST_F(ExchangeOnFile, TheCalendarGoesOutPieceByPieceAndStopsAtTheFirstFailure) {
+    ASSERT_TRUE(SetNote(store, {1996, 3, 7}, 0, "cr\rhere").saved);
+    ASSERT_TRUE(SetNote(store, {2026, 12, 24}, 4, "Eve").saved);
+    ASSERT_TRUE(SetNote(store, {5000, 1, 1}, 0, "Far").saved);
+    std::vector<std::string> pieces;
+    const ExportCount all = WriteNotesAsCalendar(store, WordCalendar(), [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
+    EXPECT_EQ(pieces, (std::vector<std::string>{"open ", "19960307@dayscape:cr ", "20261224@dayscape:Eve ", "close"}));
+    EXPECT_EQ(all.written, 2u);
+    EXPECT_EQ(all.leftOut, 1u);
+    EXPECT_TRUE(all.saved);
+
+    for (const std::size_t failing : {0u, 1u, 3u}) {
+        std::size_t given = 0;
+        const ExportCount cut =
+            WriteNotesAsCalendar(store, WordCalendar(), [&](std::string_view) { return given++ != failing; });
+        EXPECT_FALSE(cut.saved) << failing;
+        EXPECT_EQ(given, failing + 1) << "pieces given after the failure";
+    }
+}
+
 } // namespace
 } // namespace dayscape

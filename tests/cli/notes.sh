@@ -71,6 +71,24 @@ grep -q '^UID:19960307@dayscape' "$work/notes.ics" || fail "no stable uid"
 [ "$(grep -c '^BEGIN:VEVENT' "$work/notes.ics")" -eq 3 ] || fail "not one event per note: $(cat "$work/notes.ics")"
 ls "$work" | grep -q 'notes.ics.' && fail "the export left a temporary file behind"
 
+# A note's control characters go out as valid iCalendar: no control byte but the CR LF line ends,
+# the lone CR a line break and the others their visible pictures. A full device is an error with the
+# system's reason, and stays a device. The device is a node of /dev/full's numbers made in the work
+# folder (where root may make one), so that a fault that renamed a file over its target, even
+# through a link, could never replace the system's /dev/full.
+run 0 --set 2026-06-01 $'bell\a \e[31mred\rcr here'
+run 0 --export-ics "$work/notes.ics"
+LC_ALL=C grep -q $'[\x01-\x08\x0b\x0c\x0e-\x1f\x7f]' "$work/notes.ics" && fail "control bytes in the calendar"
+grep -q $'^SUMMARY:bell\u2407 \u241b\\[31mred\r$' "$work/notes.ics" || fail "summary: $(grep SUMMARY:bell "$work/notes.ics")"
+grep -q $'^DESCRIPTION:bell\u2407 \u241b\\[31mred\\\\ncr here\r$' "$work/notes.ics" ||
+  fail "description: $(grep DESCRIPTION:bell "$work/notes.ics")"
+if mknod "$work/full" c 1 7 2>/dev/null; then
+  run 1 --export-ics "$work/full"
+  grep -q "cannot write '$work/full': No space left on device" "$work/err" || fail "full disk: $(cat "$work/err")"
+  [ -c "$work/full" ] || fail "the export replaced the device with a file"
+fi
+run 0 --set 2026-06-01 ""
+
 # In: a Thunderbird export, twice; the second time changes nothing.
 run 0 --import-ics "$fixtures/thunderbird.ics" --from 2026-03-01 --to 2026-03-31
 expect_out "3 days changed, 4 events added, 0 events left out"

@@ -136,10 +136,12 @@ TEST(Language, HelpFileAndCaptions) {
     EXPECT_EQ(accessLetter(33, "GB3D_change"), 'C');
     EXPECT_EQ(accessLetter(33, "Ch3D_WallPaper"), 'P');
     EXPECT_EQ(accessLetter(34, "Ch3D_WallPaper"), 'T');
+    EXPECT_EQ(caption(33, "Ch3D_Remind", -1), "&Rappel");
+    EXPECT_EQ(caption(34, "Ch3D_Remind", -1), "&Recordar");
     // Set in table order: the change frame first, the yearly button last.
     for (int language : {33, 34}) {
         const auto captions = LanguageCaptions(language);
-        ASSERT_EQ(captions.size(), 8u);
+        ASSERT_EQ(captions.size(), 9u);
         EXPECT_EQ(captions.front().control.name, "GB3D_change");
         EXPECT_EQ(captions.back().control.name, "RB3D_mode");
         EXPECT_EQ(captions.back().control.index, 2);

@@ -21,6 +21,7 @@ inline constexpr std::string_view Wallpaper = "wallpaper"; // "PATH|COMMAND" han
 inline constexpr std::string_view Window = "window";       // "move X,Y", "events", "capture PATH", "hide window", "end"
 inline constexpr std::string_view Dialog = "dialog";       // what a scripted dialog was clicked and closed
 inline constexpr std::string_view Tell = "tell";           // "TITLE: TEXT" told to the user
+inline constexpr std::string_view Startup = "startup";     // the session's start-up: "write NAME", "enable UNIT"...
 } // namespace call
 
 class CallLog {

@@ -12,9 +12,12 @@
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
+#include "platform/Reporter.h"
+#include "platform/SessionStartup.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -170,6 +173,94 @@ public:
     int closed = 0;
     std::string lastTitle;
     std::function<void()> whileOpen; // what happens while the box is open
+};
+
+// The session's start-up folders in memory, by file name (the two places never share a name), and a
+// user manager that answers as told. Every change is logged as "write NAME", "remove NAME",
+// "reload", "enable UNIT...", "disable UNIT...", "launch WORD...".
+class FakeSessionStartup final : public SessionStartup, public Logging {
+public:
+    using Logging::Logging;
+    StartupSession session() override {
+        ++sessionAsked;
+        return offered;
+    }
+    bool read(StartupPlace, const std::string& name, std::string& text) override {
+        const auto found = files.find(name);
+        if (found == files.end())
+            return false;
+        text = found->second;
+        return true;
+    }
+    bool write(StartupPlace, const std::string& name, const std::string& text, std::string& error) override {
+        log().add(call::Startup, "write " + name);
+        if (readOnly) {
+            error = "Read-only file system";
+            return false;
+        }
+        files[name] = text;
+        return true;
+    }
+    bool remove(StartupPlace, const std::string& name, std::string& error) override {
+        log().add(call::Startup, "remove " + name);
+        if (readOnly) {
+            error = "Read-only file system";
+            return false;
+        }
+        files.erase(name);
+        enabled.erase(name);
+        return true;
+    }
+    bool programExists(const std::string& path) override { return programs.count(path) > 0; }
+    bool reload(std::string&) override {
+        log().add(call::Startup, "reload");
+        return true;
+    }
+    bool enable(const std::vector<std::string>& units, std::string& error) override {
+        log().add(call::Startup, "enable" + joined(units));
+        if (!offered.userManager) {
+            error = "no user manager";
+            return false;
+        }
+        enabled.insert(units.begin(), units.end());
+        return true;
+    }
+    bool disable(const std::vector<std::string>& units, std::string&) override {
+        log().add(call::Startup, "disable" + joined(units));
+        for (const std::string& unit : units)
+            enabled.erase(unit);
+        return true;
+    }
+    bool launch(const std::vector<std::string>& arguments) override {
+        log().add(call::Startup, "launch" + joined(arguments));
+        return true;
+    }
+    std::vector<std::string> calls() const { return log().of(call::Startup); }
+
+    StartupSession offered{false, true};
+    std::map<std::string, std::string> files;
+    std::set<std::string> enabled;
+    std::set<std::string> programs; // the executables that exist
+    bool readOnly = false;
+    int sessionAsked = 0; // how often the session was asked what it offers
+
+private:
+    static std::string joined(const std::vector<std::string>& words) {
+        std::string out;
+        for (const std::string& word : words)
+            out += " " + word;
+        return out;
+    }
+};
+
+// Keeps what was told, each line once, as the real reporter tells it.
+class FakeReporter final : public Reporter {
+public:
+    void tellOnce(const std::string& line) override {
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
+    std::vector<std::string> lines;
 };
 
 // Replays the same picks at every run.

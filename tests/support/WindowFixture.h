@@ -19,10 +19,17 @@ struct FakeServices {
     FakeWindowHost host{log};
     FakeDialogHost dialogs{log};
     SeededRandom random;
+    FakeSessionStartup startup{log};
+    FakeReporter reporter;
 
     Services with(ProfileService& profile) {
-        return Services{profile, clock,   pictures, help,        wallpaper, system,
-                        host,    dialogs, random,   "/program/", "/data/"};
+        Services services{profile, clock,   pictures, help,        wallpaper, system,
+                          host,    dialogs, random,   "/program/", "/data/"};
+        services.startup = &startup;
+        services.reporter = &reporter;
+        services.launch = {"/usr/bin/dayscape", "", ""};
+        startup.programs = {"/usr/bin/dayscape"};
+        return services;
     }
 };
 

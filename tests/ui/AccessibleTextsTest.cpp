@@ -66,6 +66,8 @@ TEST_F(Texts, ButtonsArrowsAndSwatchesAreNamedInTheUsersLanguageWithTheirKeys) {
         {"SP", "B_esc_options", -1, "Cancelar", "Cancelar (Esc)"},
         {"FR", "PC3D_color", 1, "Jaune", "Jaune (Alt+2)"},
         {"", "PC3D_color", 4, "Magenta", "Magenta (Alt+5)"},
+        {"FR", "Ch3D_Remind", -1, "Rappel de la note du jour",
+         "La note du jour en notification à chaque ouverture de session et après minuit (Alt+R)"},
     };
     for (const Case& c : cases) {
         TextsRig f;

@@ -157,3 +157,34 @@ TEST(DayCheck, ATickInsideAnotherHandlerWaitsForItsEnd) {
     EXPECT_EQ(f.state().TodayDay, 8);
     EXPECT_EQ(f.control("PC3D_number", 9).textColour, colours::Black);
 }
+
+// Where no timer of the session starts the day's jobs, the open window starts them at the new day,
+// as the runs a timer would make; with a timer, or with both options off, it starts nothing.
+TEST(DayCheck, TheWindowStartsTheDaysJobsWhereNoTimerDoes) {
+    const std::vector<std::string> wallpaper{"launch /usr/bin/dayscape --wallpaper --config-dir /home/ann/cal/"};
+    const std::vector<std::string> remind{"launch /usr/bin/dayscape --remind --config-dir /home/ann/cal/"};
+    struct Case {
+        bool userManager;
+        int wallpaper, remind;
+        std::vector<std::string> launched;
+    };
+    std::vector<std::string> both = wallpaper;
+    both.push_back(remind[0]);
+    const std::vector<Case> cases{
+        {false, -1, 0, wallpaper}, {false, 0, -1, remind}, {false, -1, -1, both}, {false, 0, 0, {}}, {true, -1, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.userManager) + std::to_string(c.wallpaper) + std::to_string(c.remind));
+        WindowFixture f;
+        f.window.services.launch.configDir = "/home/ann/cal/";
+        f.startup.offered.userManager = c.userManager;
+        f.start("MONTHLY", {1995, 3, 7});
+        f.state().UsingWallPaper = c.wallpaper;
+        f.state().Remind = c.remind;
+        f.send("FM_cal", EventKind::ClockTick);
+        EXPECT_TRUE(f.startup.calls().empty()) << "the same day";
+        f.clock.date = {1995, 3, 8};
+        f.send("FM_cal", EventKind::ClockTick);
+        EXPECT_EQ(f.startup.calls(), c.launched);
+    }
+}

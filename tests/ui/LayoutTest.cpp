@@ -142,7 +142,7 @@ TEST(LayoutTest, FocusOrder) {
     for (int r = 0; r < 7; ++r)
         expected.push_back("PC3D_hRV(" + std::to_string(r) + ")");
     for (const char* name : {"P_year", "SV_month", "SV_year", "RB3D_mode(0)", "RB3D_mode(1)", "RB3D_mode(2)",
-                             "Ch3D_WallPaper", "B_ok_options", "B_esc_options", "T_rv", "PC3D_color(0)",
+                             "Ch3D_WallPaper", "Ch3D_Remind", "B_ok_options", "B_esc_options", "T_rv", "PC3D_color(0)",
                              "PC3D_color(1)", "PC3D_color(2)", "PC3D_color(3)", "PC3D_color(4)", "B_ok", "B_esc"})
         expected.push_back(name);
     EXPECT_EQ(order(MainWindowLayout()), expected);
@@ -208,6 +208,7 @@ TEST(LayoutTest, RectanglesOfTheSingleControls) {
         {"SV_year", "GB3D_change", 1680, 855, 1095, 240, true},
         {"GB3D_mode", "GB3D_options", 3480, 360, 2415, 1335, true},
         {"Ch3D_WallPaper", "GB3D_options", 600, 1920, 4935, 315, true},
+        {"Ch3D_Remind", "GB3D_options", 5640, 1920, 1335, 315, true},
         {"B_ok_options", "GB3D_options", 6120, 480, 615, 495, true},
         {"B_esc_options", "GB3D_options", 6120, 1200, 615, 495, true},
         {"Image1", "GB3D_rv", 120, 240, 5055, 1815, true},

@@ -53,13 +53,19 @@ TEST_F(Options, OpeningShowsTheCurrentChoicesAndBlocksTheWindow) {
     EXPECT_FALSE(model().isEffectivelyEnabled(model().id("B_quit")));
 }
 
-TEST_F(Options, ConfirmingUntouchedOnlyTakesTheWallpaperFlag) {
+TEST_F(Options, ConfirmingUntouchedOnlyTakesTheWallpaperFlagAndTheReminder) {
     start("MONTHLY", 3, 1995);
     click("B_opt");
     model()("Ch3D_WallPaper").setValue(-1);
+    model()("Ch3D_Remind").setValue(-1);
     click("B_ok_options");
     EXPECT_FALSE(redrawn());
     EXPECT_EQ(state().UsingWallPaper, -1);
+    EXPECT_EQ(state().Remind, -1);
+    // The next opening shows the reminder as it is now.
+    click("B_opt");
+    EXPECT_EQ(control("Ch3D_Remind").value, -1);
+    click("B_esc_options");
     EXPECT_FALSE(control("GB3D_options").visible);
     EXPECT_TRUE(control("GB3D_bar").enabled);
     EXPECT_TRUE(profile.writes().empty());
@@ -69,11 +75,13 @@ TEST_F(Options, CancelChangesNothing) {
     start("MONTHLY", 3, 1995);
     click("B_opt");
     model()("Ch3D_WallPaper").setValue(-1);
+    model()("Ch3D_Remind").setValue(-1);
     chooseMode(2);
     model()("SV_year").setValue(2001);
     click("B_esc_options");
     EXPECT_FALSE(redrawn());
     EXPECT_EQ(state().UsingWallPaper, 0);
+    EXPECT_EQ(state().Remind, 0);
     EXPECT_EQ(state().ViewMode, "MONTHLY");
     EXPECT_EQ(state().ShownYear, 1995);
     EXPECT_TRUE(control("GB3D_cal").enabled);
@@ -161,9 +169,10 @@ TEST_F(Options, OpeningAndClosingChangeThePanelTheFieldsAndTheFramesBehind) {
     });
     const std::set<std::string> closing{"hide GB3D_options", "enable GB3D_bar", "enable GB3D_cal", "enable GB3D_hebdo"};
     click("B_opt");
-    EXPECT_EQ(changes, (std::set<std::string>{"set RB3D_mode", "set SV_month", "set T_month", "set SV_year",
-                                              "set T_year", "set Ch3D_WallPaper", "show GB3D_options",
-                                              "disable GB3D_bar", "disable GB3D_cal", "disable GB3D_hebdo"}));
+    EXPECT_EQ(changes,
+              (std::set<std::string>{"set RB3D_mode", "set SV_month", "set T_month", "set SV_year", "set T_year",
+                                     "set Ch3D_WallPaper", "set Ch3D_Remind", "show GB3D_options", "disable GB3D_bar",
+                                     "disable GB3D_cal", "disable GB3D_hebdo"}));
     for (const char* close : {"B_ok_options", "B_esc_options"}) {
         changes.clear();
         click(close);

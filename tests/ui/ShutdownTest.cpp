@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 
 using namespace dayscape;
 using namespace dayscape::test;
@@ -261,5 +262,92 @@ TEST_F(Shutdown, ADesktopThatRefusesThePictureFailsTheRefreshOnly) {
         EXPECT_TRUE(quit.dialogs.told().empty());
         EXPECT_TRUE(quit.profile.has("Orbe.INI", "Pavonet Dayscape", "UsingWallPaper"));
         EXPECT_TRUE(quit.host.ended);
+    }
+}
+
+// The quit leaves the session starting exactly what the options ask for, whatever it started before.
+TEST_F(Shutdown, TheQuitLeavesTheSessionStartingWhatTheOptionsAsk) {
+    const std::vector<std::string> wallpaperFiles{"dayscape-wallpaper.desktop", "dayscape-wallpaper.service",
+                                                  "dayscape-wallpaper.timer"};
+    const std::vector<std::string> reminderFiles{"dayscape-remind.desktop", "dayscape-remind.service",
+                                                 "dayscape-remind.timer"};
+    struct Case {
+        int wallpaper, remind;
+        std::set<std::string> timers;
+    };
+    const std::vector<Case> cases{
+        {0, 0, {}},
+        {-1, 0, {"dayscape-wallpaper.timer"}},
+        {0, -1, {"dayscape-remind.timer"}},
+        {-1, -1, {"dayscape-wallpaper.timer", "dayscape-remind.timer"}},
+    };
+    for (const Case& before : cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(before.wallpaper) + std::to_string(before.remind) + " then " +
+                         std::to_string(c.wallpaper) + std::to_string(c.remind));
+            ShutdownRig first;
+            first.state().UsingWallPaper = before.wallpaper;
+            first.state().Remind = before.remind;
+            first.click("B_quit");
+
+            ShutdownRig rig;
+            rig.startup.files = first.startup.files;
+            rig.startup.enabled = first.startup.enabled;
+            rig.state().UsingWallPaper = c.wallpaper;
+            rig.state().Remind = c.remind;
+            rig.click("B_quit");
+            std::set<std::string> expected;
+            if (c.wallpaper)
+                expected.insert(wallpaperFiles.begin(), wallpaperFiles.end());
+            if (c.remind)
+                expected.insert(reminderFiles.begin(), reminderFiles.end());
+            std::set<std::string> names;
+            for (const auto& [name, text] : rig.startup.files)
+                names.insert(name);
+            EXPECT_EQ(names, expected);
+            EXPECT_EQ(rig.startup.enabled, c.timers);
+            EXPECT_TRUE(rig.host.ended);
+        }
+    }
+}
+
+TEST_F(Shutdown, ASessionThatCannotStartTheJobsSaysSoOnceAndTheQuitGoesOn) {
+    startup.offered = {true, false};
+    state().UsingWallPaper = -1;
+    state().Remind = -1;
+    click("B_quit");
+    EXPECT_EQ(reporter.lines.size(), 1u);
+    EXPECT_TRUE(startup.files.empty());
+    EXPECT_TRUE(dialogs.told().empty());
+    EXPECT_TRUE(host.ended);
+    EXPECT_EQ(profile.writes().back(), key("Remind", "-1"));
+}
+
+// Only a reminder turned on or off is written, so a file that never had the key stays without it.
+TEST_F(Shutdown, TheReminderIsWrittenOnlyWhenItChanged) {
+    struct Case {
+        const char* before; // nullptr: never written
+        int remind;
+        std::optional<std::string> written;
+    };
+    const std::vector<Case> cases{
+        {nullptr, 0, std::nullopt}, {nullptr, -1, "-1"}, {"-1", -1, std::nullopt}, {"1", 0, "0"},
+        {"junk", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before ? c.before : "(none)") + " " + std::to_string(c.remind));
+        ShutdownRig fresh;
+        if (c.before)
+            fresh.profile.writePrivate("Pavonet Dayscape", "Remind", c.before, "/config/Orbe.INI");
+        fresh.profile.log().clear();
+        fresh.state().Remind = c.remind;
+        fresh.click("B_quit");
+        const std::vector<std::string> writes = fresh.profile.writes();
+        const bool wrote = std::any_of(writes.begin(), writes.end(),
+                                       [](const std::string& w) { return w.find("|Remind=") != w.npos; });
+        EXPECT_EQ(wrote, c.written.has_value());
+        if (c.written) {
+            EXPECT_EQ(writes.back(), key("Remind", *c.written));
+        }
     }
 }
