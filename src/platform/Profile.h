@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Windows profile operations, on INI files in Dayscape's configuration folder.
+// Reading and writing the INI files of Dayscape's configuration folder, with the rules of INI files
+// as Windows machines read and write them.
 
 #include <span>
 #include <string>
@@ -47,14 +48,14 @@ class ProfileService {
 public:
     virtual ~ProfileService() = default;
 
-    // GetPrivateProfileString: the value of key in section of file (a bare file name is looked up in
+    // The value of key in section of file (a bare file name is looked up in
     // the configuration folder). An absent key, section or file gives fallback, its trailing spaces
     // trimmed; a key present with an empty value gives ""; the result is cut to readSize - 1
     // characters. A file that cannot be read gives fallback too, and readFailure says why.
     virtual std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                                     int readSize, const std::string& file) const = 0;
 
-    // WritePrivateProfileString: creates the file, the section and the key as needed and replaces an
+    // Sets key in section of file: creates the file, the section and the key as needed and replaces an
     // existing value. Returns false when the write failed; the old file is then left whole.
     virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                               const std::string& file) = 0;
@@ -72,7 +73,7 @@ public:
     // Why the last write that returned false failed.
     virtual WriteFailure lastWriteFailure() const { return {}; }
 
-    // GetPrivateProfileString without a key name: the names of the keys of section in file, in file
+    // The names of the keys of section in file, in file
     // order, the first of each name only. An absent file or section gives none.
     virtual std::vector<std::string> keysOf(std::string_view section, const std::string& file) const = 0;
 
@@ -97,14 +98,14 @@ public:
         return read;
     }
 
-    // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
+    // readPrivate on the system profile WIN.INI of the configuration folder.
     virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                    int readSize) const = 0;
 
-    // WriteProfileString: writePrivate on the system profile WIN.INI of the configuration folder.
+    // writePrivate on the system profile WIN.INI of the configuration folder.
     virtual bool writeSystem(std::string_view section, std::string_view key, std::string_view value) = 0;
 
-    // GetWindowsDirectory: the configuration folder, the place of Orbe.INI and WIN.INI.
+    // The configuration folder, the place of Orbe.INI and WIN.INI.
     virtual std::string windowsDirectory() const = 0;
 };
 
