@@ -52,6 +52,8 @@ struct Notes {
     explicit Notes(const CommandLine& line) : profile(ConfigDirectory(line.folder(Option::ConfigDir))) {
         state.SettingsDir = profile.windowsDirectory();
     }
+    // The command's failure when the notes could not be read: "no notes" would be a lie.
+    int unreadable(const std::string& why) const { return Fail("cannot read " + state.settingsFile() + ": " + why); }
     IniProfileService profile;
     MainState state;
     AppointmentStore store{profile, state};
@@ -75,8 +77,11 @@ int RunGet(const CommandLine& line) {
     const std::optional<Date> day = dateArgument(line.value(Option::Get), error);
     if (!day)
         return Fail(error, 2);
-    if (const std::optional<DayNote> note = NoteOf(notes.store, *day))
-        print(PrintedNote(note->note));
+    const NotesRead read = ReadNotesBetween(notes.store, *day, *day);
+    if (!read.failure.empty())
+        return notes.unreadable(read.failure);
+    if (!read.notes.empty())
+        print(PrintedNote(read.notes.front().note));
     return 0;
 }
 
@@ -126,7 +131,10 @@ int RunList(const CommandLine& line) {
     }
     if (to < from)
         return Fail("the last day of --list comes before the first", 2);
-    for (const DayNote& note : NotesBetween(notes.store, from, to))
+    const NotesRead read = ReadNotesBetween(notes.store, from, to);
+    if (!read.failure.empty())
+        return notes.unreadable(read.failure);
+    for (const DayNote& note : read.notes)
         print(ListingLine(note));
     return 0;
 }
@@ -141,6 +149,10 @@ int RunExportIcs(const CommandLine& line) {
     ExportCount count;
     if (out.open())
         count = WriteNotesAsCalendar(notes.store, calendar, [&](std::string_view piece) { return out.write(piece); });
+    // An export from notes that could not be read would replace the user's calendar with an empty
+    // one: the target is left as it was.
+    if (const std::string why = notes.profile.readFailure(notes.state.settingsFile()); !why.empty())
+        return notes.unreadable(why);
     if (!count.saved || !out.commit())
         return Fail("cannot write '" + file.toStdString() + "': " + out.error());
     if (count.leftOut > 0)

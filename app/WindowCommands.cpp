@@ -86,8 +86,6 @@ public:
         : m_profile(configDir, m_reporter), m_pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())},
           m_desktop(ProcessEnvironment), m_dialogs(&m_host.window(), &m_pictures), m_startup(ProcessEnvironment),
           m_unattended(unattended) {
-        // A settings file of years of notes takes a while to read: it is read while the window is made.
-        m_profile.readAhead(std::string(SettingsFileName));
         m_host.setCaptureListener(
             [this](const QImage& picture, const QString& bitmap) { m_desktop.pictureCaptured(picture, bitmap); });
         // A run that only makes a picture has no one to answer a message box: it says so on standard

@@ -7,8 +7,7 @@ if(DAYSCAPE_FUZZ)
     message(FATAL_ERROR "DAYSCAPE_FUZZ needs clang: configure with CC=clang CXX=clang++")
   endif()
   add_executable(profile_fuzzer ${CMAKE_SOURCE_DIR}/tests/fuzz/profile_fuzzer.cpp
-                 ${CMAKE_SOURCE_DIR}/src/platform/linux/IniFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/linux/HugePages.cpp
-                 ${CMAKE_SOURCE_DIR}/src/platform/linux/MappedFile.cpp
+                 ${CMAKE_SOURCE_DIR}/src/platform/linux/IniFile.cpp
                  ${CMAKE_SOURCE_DIR}/src/core/Utf8.cpp)
   target_include_directories(profile_fuzzer PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(profile_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer

@@ -75,13 +75,14 @@ std::string AppointmentStore::ReadAppointment(int year, int month, int day) cons
                                  m_state.settingsFile());
 }
 
-std::vector<Date> AppointmentStore::DaysWithEntries() const {
-    std::vector<Date> days;
-    for (const std::string& key : m_profile.keysOf(AppointmentSection, m_state.settingsFile())) {
+AppointmentStore::DayEntries AppointmentStore::ReadAllEntries() const {
+    SectionRead read = m_profile.readSection(AppointmentSection, AppointmentReadSize, m_state.settingsFile());
+    DayEntries days{{}, std::move(read.failure)};
+    for (auto& [key, value] : read.entries) {
         if (const std::optional<Date> day = dayOfKey(key))
-            days.push_back(*day);
+            days.entries.emplace_back(*day, std::move(value));
     }
-    std::sort(days.begin(), days.end());
+    std::sort(days.entries.begin(), days.entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return days;
 }
 

@@ -36,9 +36,14 @@ public:
     // Many days as one change of the file: all written, or none when it fails.
     bool WriteAppointments(const std::vector<AppointmentWrite>& writes);
 
-    // The days that hold a key of their own, in date order: every key of the section that names a real
-    // day of 1900 to 9999, whatever its value.
-    std::vector<Date> DaysWithEntries() const;
+    struct DayEntries {
+        std::vector<std::pair<Date, std::string>> entries; // in date order, each as ReadAppointment gives it
+        std::string failure; // why the settings file could not be read; "" when it was read or is absent
+    };
+    // The days that hold a key of their own, in date order, with their entries: every key of the
+    // section that names a real day of 1900 to 9999, whatever its value, all read at once from one
+    // whole version of the file.
+    DayEntries ReadAllEntries() const;
 
     // It reads the window's state in place; a copy would keep reading the state it was made with.
     AppointmentStore(const AppointmentStore&) = delete;

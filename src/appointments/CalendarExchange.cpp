@@ -76,15 +76,10 @@ ExportCount WriteNotesAsCalendar(const AppointmentStore& store, const CalendarFi
     ExportCount count;
     if (!out(file.opening()))
         return {0, 0, false};
-    // One note read and written at a time: the text of a calendar is several times the size of the
-    // settings file it comes from.
-    for (const Date day : store.DaysWithEntries()) {
-        if (day < FirstNoteDay || day > LastNoteDay)
-            continue;
-        std::optional<DayNote> note = NoteOf(store, day);
-        if (!note)
-            continue;
-        const std::optional<std::string> event = file.event(eventOf(std::move(*note)));
+    // The notes read at once, from one version of the file; then one event written at a time: the
+    // text of a calendar is several times the size of the settings file it comes from.
+    for (DayNote& note : NotesBetween(store, FirstNoteDay, LastNoteDay)) {
+        const std::optional<std::string> event = file.event(eventOf(std::move(note)));
         if (!event) {
             ++count.leftOut;
             continue;

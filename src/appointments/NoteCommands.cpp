@@ -117,8 +117,9 @@ std::string ListedNote(std::string_view note) { return withControlsEscaped(note,
 
 std::string PrintedNote(std::string_view note) { return withControlsEscaped(note, Layout::AsWritten); }
 
-std::optional<DayNote> NoteOf(const AppointmentStore& store, Date day) {
-    const std::string entry = store.ReadAppointment(day.year, day.month, day.day);
+namespace {
+
+std::optional<DayNote> noteOfEntry(Date day, const std::string& entry) {
     if (entry.empty())
         return std::nullopt;
     AppointmentEntry parsed = ParseAppointment(entry);
@@ -130,15 +131,28 @@ std::optional<DayNote> NoteOf(const AppointmentStore& store, Date day) {
     return DayNote{day, colour, std::move(parsed.note)};
 }
 
-std::vector<DayNote> NotesBetween(const AppointmentStore& store, Date from, Date to) {
-    std::vector<DayNote> notes;
-    for (const Date day : store.DaysWithEntries()) {
+} // namespace
+
+std::optional<DayNote> NoteOf(const AppointmentStore& store, Date day) {
+    return noteOfEntry(day, store.ReadAppointment(day.year, day.month, day.day));
+}
+
+NotesRead ReadNotesBetween(const AppointmentStore& store, Date from, Date to) {
+    // One read of the whole section: the days of a range come from one version of the file, whatever
+    // another program does to it meanwhile.
+    AppointmentStore::DayEntries all = store.ReadAllEntries();
+    NotesRead read{{}, std::move(all.failure)};
+    for (const auto& [day, entry] : all.entries) {
         if (day < from || day > to)
             continue;
-        if (std::optional<DayNote> note = NoteOf(store, day))
-            notes.push_back(std::move(*note));
+        if (std::optional<DayNote> note = noteOfEntry(day, entry))
+            read.notes.push_back(std::move(*note));
     }
-    return notes;
+    return read;
+}
+
+std::vector<DayNote> NotesBetween(const AppointmentStore& store, Date from, Date to) {
+    return ReadNotesBetween(store, from, to).notes;
 }
 
 std::string ListingLine(const DayNote& note) {

@@ -45,6 +45,13 @@ struct DayNote {
 std::optional<DayNote> NoteOf(const AppointmentStore& store, Date day);
 // The days from..to (both included) with an entry, in date order.
 std::vector<DayNote> NotesBetween(const AppointmentStore& store, Date from, Date to);
+struct NotesRead {
+    std::vector<DayNote> notes;
+    std::string failure; // why the settings file could not be read; "" when it was read or is absent
+};
+// The same, with why the notes could not be read: a caller that must not take "no notes" for an
+// answer (a listing, an export that replaces a calendar) fails on it.
+NotesRead ReadNotesBetween(const AppointmentStore& store, Date from, Date to);
 // One listing line: YYYY-MM-DD, tab, colour digit, tab, the listed note.
 std::string ListingLine(const DayNote& note);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Windows profile operations, on INI files in Dayscape's configuration folder.
+// Reading and writing the INI files of Dayscape's configuration folder, with the rules of INI files
+// as Windows machines read and write them.
 
 #include <span>
 #include <string>
@@ -22,6 +23,12 @@ struct ProfileEntry {
     std::string_view value;
 };
 
+// The keys of one section with their values, all from one version of the file read whole.
+struct SectionRead {
+    std::vector<std::pair<std::string, std::string>> entries; // in file order, the first of each name
+    std::string failure; // why the file could not be read; "" when it was read or does not exist
+};
+
 // Why the last failed write failed.
 struct WriteFailure {
     enum class Kind {
@@ -41,13 +48,14 @@ class ProfileService {
 public:
     virtual ~ProfileService() = default;
 
-    // GetPrivateProfileString: the value of key in section of file (a bare file name is looked up in
-    // the configuration folder). An absent key, section or file gives fallback; a key present with an
-    // empty value gives ""; the result is cut to readSize - 1 characters.
+    // The value of key in section of file (a bare file name is looked up in
+    // the configuration folder). An absent key, section or file gives fallback, its trailing spaces
+    // trimmed; a key present with an empty value gives ""; the result is cut to readSize - 1
+    // characters. A file that cannot be read gives fallback too, and readFailure says why.
     virtual std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                                     int readSize, const std::string& file) const = 0;
 
-    // WritePrivateProfileString: creates the file, the section and the key as needed and replaces an
+    // Sets key in section of file: creates the file, the section and the key as needed and replaces an
     // existing value. Returns false when the write failed; the old file is then left whole.
     virtual bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
                               const std::string& file) = 0;
@@ -65,18 +73,39 @@ public:
     // Why the last write that returned false failed.
     virtual WriteFailure lastWriteFailure() const { return {}; }
 
-    // GetPrivateProfileString without a key name: the names of the keys of section in file, in file
+    // The names of the keys of section in file, in file
     // order, the first of each name only. An absent file or section gives none.
     virtual std::vector<std::string> keysOf(std::string_view section, const std::string& file) const = 0;
 
-    // GetProfileString: readPrivate on the system profile WIN.INI of the configuration folder.
+    // Why the last read of file found a file there that it could not read (not a regular file, no
+    // permission, too large, another program kept writing it), in words for the user; "" when it
+    // was read or does not exist.
+    virtual std::string readFailure(const std::string& file) const {
+        (void)file;
+        return {};
+    }
+
+    // Every key of section with its value, cut as readPrivate cuts it, read at once from one version
+    // of the file known to be whole. This default reads them one by one, for services that keep no
+    // file.
+    virtual SectionRead readSection(std::string_view section, int readSize, const std::string& file) const {
+        SectionRead read;
+        for (std::string& key : keysOf(section, file)) {
+            std::string value = readPrivate(section, key, "", readSize, file);
+            read.entries.emplace_back(std::move(key), std::move(value));
+        }
+        read.failure = readFailure(file);
+        return read;
+    }
+
+    // readPrivate on the system profile WIN.INI of the configuration folder.
     virtual std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
                                    int readSize) const = 0;
 
-    // WriteProfileString: writePrivate on the system profile WIN.INI of the configuration folder.
+    // writePrivate on the system profile WIN.INI of the configuration folder.
     virtual bool writeSystem(std::string_view section, std::string_view key, std::string_view value) = 0;
 
-    // GetWindowsDirectory: the configuration folder, the place of Orbe.INI and WIN.INI.
+    // The configuration folder, the place of Orbe.INI and WIN.INI.
     virtual std::string windowsDirectory() const = 0;
 };
 

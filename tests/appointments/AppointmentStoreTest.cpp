@@ -158,10 +158,12 @@ protected:
             EXPECT_EQ(store.ReadAppointment(1996, 3, 8), "3/after");
             EXPECT_EQ(profile.readPrivate(SettingsSection, "Mode", "?", 255, state.settingsFile()), "MONTHLY");
             if (fileText) {
-                // Four lines of entries and two section headers, whatever the note holds.
+                // Four lines of entries and two section headers, whatever the note holds, each ending
+                // in the CR LF of a new file and none in a line break of the note's own.
                 const std::string text = fileText();
                 EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
-                EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 0) << text;
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 6) << text;
+                EXPECT_EQ(text.find("\r\r"), std::string::npos) << text;
             }
         }
     }

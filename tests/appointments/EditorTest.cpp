@@ -435,7 +435,7 @@ TEST(EditorOnIniFile, AMultiLineNoteComesBackOnTheNextRun) {
         click(window, "B_ok");
     });
     const std::string file = dir.read("Orbe.INI");
-    EXPECT_NE(file.find("\n19960307=2\\Line one\\nLine two\\n\tC:\\\\path\\\\new = [x]; \"q\"\n"), std::string::npos)
+    EXPECT_NE(file.find("\n19960307=2\\Line one\\nLine two\\n\tC:\\\\path\\\\new = [x]; \"q\"\r\n"), std::string::npos)
         << file;
     run([&](MainWindow& window) {
         EXPECT_EQ(window.model.get("PC3D_number", window.state.FirstDayCol + 6).back, colours::Green);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the profile service on settings files of 1,000 to 1,000,000 appointments: the parse
 // at start, a monthly redraw's 31 reads, one saved note, the quit's four settings, and for scale the
-// write and fsync of a file of the same size in the same folder, which a save cannot beat.
+// write, fsync and rename of a file of the same size in the same folder, which a save cannot beat.
 
 #include "bench/BenchSupport.h"
 #include "platform/linux/IniFile.h"
@@ -122,23 +122,23 @@ void QuitSettings(benchmark::State& state) {
 }
 BENCHMARK(QuitSettings)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The floor of any safe save: the file's bytes written to a new file and flushed to disk.
-void WriteAndFsyncSameSize(benchmark::State& state) {
+// The floor of any safe save, as a script makes it: the file's bytes written to a new file in the
+// same folder, flushed to disk and renamed over the old one.
+void WriteFsyncAndRenameSameSize(benchmark::State& state) {
     test::TempDir dir;
     const std::string bytes = settingsFile(static_cast<int>(state.range(0)));
     const std::string path = dir.str() + "copy";
+    const std::string temporary = dir.str() + ".copy~";
     for (auto _ : state) {
-        ::unlink(path.c_str());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0) {
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
             state.SkipWithError("cannot write the copy");
             break;
         }
-        ::close(fd);
     }
 }
-BENCHMARK(WriteAndFsyncSameSize)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteFsyncAndRenameSameSize)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dayscape

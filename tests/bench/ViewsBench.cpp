@@ -73,18 +73,23 @@ void YearlyRepaint(benchmark::State& bench) {
 }
 BENCHMARK(YearlyRepaint)->Unit(benchmark::kMicrosecond);
 
+// A note saved as the editor saves it, on a file of 100,000 and 1,000,000 notes, the day's redraw
+// after it included: to be set beside the profile benchmark's WriteFsyncAndRenameSameSize, a script's
+// safe write of the same bytes.
 void SaveNoteBigFile(benchmark::State& bench) {
     test::TempDir dir;
-    dir.write("Orbe.INI", settingsWithManyNotes());
+    dir.write("Orbe.INI", bench::SettingsWithManyNotes("Mode=MONTHLY\r\n", static_cast<int>(bench.range(0))));
     IniProfileService profile(dir.str());
     Window window(profile, dir.str(), MODE_MONTHLY);
+    window.redraw();
     int round = 0;
     for (auto _ : bench) {
         // A different text each time, so that every save really writes the file.
         window.store.WriteAppointment(1950, 3, 15, 2, "Dentist " + std::to_string(++round));
+        window.redraw();
     }
 }
-BENCHMARK(SaveNoteBigFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveNoteBigFile)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace dayscape

@@ -53,7 +53,7 @@ size="$(od -An -tu1 -j16 -N8 "$work/window.png" 2>/dev/null | tr -s ' ' | sed 's
 # Relative folders are taken from the folder the program starts in, and stored as full names.
 (cd "$work" && "$program" --config-dir rel/cfg --data-dir rel --render rel.png) 2>"$work/err" ||
   fail "relative folders: $(cat "$work/err")"
-grep -qx "ImageDir=$work/rel/cfg/" "$work/rel/cfg/Orbe.INI" ||
+grep -qx "ImageDir=$work/rel/cfg/"$'\r' "$work/rel/cfg/Orbe.INI" ||
   fail "ImageDir is not the full name of the configuration folder: $(grep ImageDir "$work/rel/cfg/Orbe.INI")"
 
 # A new user's first picture: the picture panel shows one of the program's own landscapes, not an

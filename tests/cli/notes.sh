@@ -21,7 +21,7 @@ expect_out() { # text: the whole standard output
 run 0 --set 1996-03-07 --colour 2 "Dentist 10:00"
 run 0 --set 1996-03-08 $'Lunch\nback\\slash\ttab'
 run 0 --set 1996-03-09 -- "-not an option"
-grep -qx '19960307=2/Dentist 10:00' "$ini" || fail "the file does not hold the window's form: $(cat "$ini")"
+grep -qx $'19960307=2/Dentist 10:00\r' "$ini" || fail "the file does not hold the window's form: $(cat "$ini")"
 run 0 --get 1996-03-08
 expect_out $'Lunch\nback\\slash\ttab'
 run 0 --get 1996-03-10
@@ -105,6 +105,39 @@ run 0 --export-ics "$work/again.ics"
 run 0 --import-ics "$work/again.ics" --from 2026-03-10 --to 2026-03-10
 run 0 --get 2026-03-10
 expect_out "10:00 Dentist"
+
+# A settings file that cannot be read is no empty calendar: every reading command fails with the
+# reason, and the export leaves the calendar it would replace as it was.
+mv "$ini" "$work/kept.ini"
+echo "the user's calendar" >"$work/subscribed.ics"
+for shape in folder pipe loop device too-large unreadable; do
+  case "$shape" in
+  folder) mkdir "$ini" ;;
+  pipe) mkfifo "$ini" ;;
+  loop) ln -s "$ini" "$ini" ;;
+  device) ln -s /dev/zero "$ini" ;;
+  too-large) truncate -s 300M "$ini" ;; # sparse: no disk is spent
+  unreadable)
+    [ "$(id -u)" -ne 0 ] || continue # root reads whatever the mode says
+    cp "$work/kept.ini" "$ini" && chmod 000 "$ini" ;;
+  esac
+  made="$(ls -a "$(dirname "$ini")")"
+  for command in "--get 1996-03-07" "--list 1996-03-01 1996-03-31" "--export-ics $work/subscribed.ics"; do
+    # shellcheck disable=SC2086 # the command's words are meant to split
+    timeout 20 "$program" $command >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$shape: $command exited $status, not 1: $(cat "$work/err")"
+    grep -q "cannot read .*Orbe.INI: ." "$work/err" || fail "$shape: $command gave no reason: $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "$shape: $command printed '$(cat "$work/out")'"
+  done
+  [ "$(cat "$work/subscribed.ics")" = "the user's calendar" ] || fail "$shape: the export replaced the calendar"
+  run 1 --set 1996-03-07 "over it"
+  grep -q "cannot save .*: ." "$work/err" || fail "$shape: --set gave no reason: $(cat "$work/err")"
+  [ ! -e /dev/.zero.lock ] || fail "$shape: a lock was made beside the device"
+  [ "$(ls -a "$(dirname "$ini")")" = "$made" ] || fail "$shape: a file was made beside it: $(ls -a "$(dirname "$ini")")"
+  rm -rf "$ini"
+done
+mv "$work/kept.ini" "$ini"
 
 if [ "$failures" -eq 0 ]; then echo "note commands: all cases passed"; fi
 exit "$failures"

@@ -170,26 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namesOf(lines, sections, keys);
     const std::uint64_t h = hashOf(bytes);
 
-    // A large file is parsed in pieces of whole lines, on several threads: split anywhere, the file
-    // must read and edit as it does whole. Its head, up to its last section header, must hold every
-    // section before that header as the whole file has it.
-    const IniFile pieces(bytes, IniFile::InPieces{2 + h % 7});
-    const std::string_view head =
-        std::string_view(bytes).substr(0, IniFile::wholeSectionsIn(bytes.substr(0, h % (size + 1))));
-    const IniFile headFile{std::string(head)};
-    if (pieces.encoding() != file.encoding() || pieces.inUtf8() != file.inUtf8())
-        lost("a file parsed in pieces has another encoding", bytes);
-    for (const std::string& s : sections) {
-        if (pieces.keyNames(s) != file.keyNames(s))
-            lost("a file parsed in pieces has other keys", s);
-        for (const std::string& k : keys) {
-            if (pieces.value(s, k) != file.value(s, k))
-                lost("a file parsed in pieces reads otherwise", k);
-            if (headFile.hasSection(s) && headFile.value(s, k) != file.value(s, k))
-                lost("the head of a file reads otherwise than the file", k);
-        }
-    }
-
     // Reads as the program makes them: cut to a read size, which must never split a character.
     const char* fixedSections[] = {"Pavonet Dayscape", "Rendez Vous"};
     const char* fixedKeys[] = {"Mode", "X", "19960307"};
@@ -214,8 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto previous = file.value(section, key);
     const auto written = file.withValue(section, key, value);
-    if (pieces.withValue(section, key, value) != written)
-        lost("a file parsed in pieces is edited otherwise", key);
     if (!written) {
         // Nothing to write only when the key already reads as that value.
         if (!previous)
@@ -275,6 +253,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lost("writing the same value again would change the file", key);
     } else if (!after.value(section, key)) {
         lost("the written key is absent", key);
+    }
+
+    // The edited file's index, moved by the edit rather than parsed where it can be, reads and edits
+    // as a parse of its bytes does.
+    const IniFile::Change change{section, key, value};
+    const std::optional<IniFile> edited = file.withChanges(std::span(&change, 1));
+    if (!edited || edited->bytes() != *written)
+        lost("the edited file has other bytes than the edit", key);
+    if (edited->encoding() != after.encoding() || edited->inUtf8() != after.inUtf8())
+        lost("the edited file has another encoding than its parse", key);
+    for (const std::string& s : sections) {
+        if (edited->entries(s) != after.entries(s))
+            lost("the edited file has other keys than its parse", s);
+        for (const std::string& k : keys)
+            if (edited->value(s, k) != after.value(s, k))
+                lost("the edited file reads otherwise than its parse", k);
+        const std::string next = bytes.substr(size ? (h >> 12) % size : 0, (h >> 52) % 12);
+        for (const std::string& k : {key, std::string("19960309")})
+            if (writableName(k, false) && edited->withValue(s, k, next) != after.withValue(s, k, next))
+                lost("the edited file is edited otherwise than its parse", k);
     }
     return 0;
 }

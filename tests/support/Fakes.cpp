@@ -114,4 +114,22 @@ std::string TempDir::read(const std::string& name) const {
     return buffer.str();
 }
 
+std::vector<std::string> LeftBehind(const std::filesystem::path& folder, std::initializer_list<std::string> saved,
+                                    std::initializer_list<std::string> others) {
+    std::vector<std::string> allowed(others);
+    for (const std::string& name : saved) {
+        allowed.push_back(name);
+        allowed.push_back(name + ".bak");
+        allowed.push_back("." + name + ".lock");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+            left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
 } // namespace dayscape::test

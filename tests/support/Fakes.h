@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <random>
@@ -291,5 +292,11 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// What a folder holds beyond what saves may leave there: each settings file named in saved, its
+// backup NAME.bak and its lock .NAME.lock, and the names in others that the test made itself. A
+// temporary copy, or any other file, is a save's leftover; their names come back sorted.
+std::vector<std::string> LeftBehind(const std::filesystem::path& folder, std::initializer_list<std::string> saved,
+                                    std::initializer_list<std::string> others = {});
 
 } // namespace dayscape::test

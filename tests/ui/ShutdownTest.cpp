@@ -174,7 +174,8 @@ TEST(ShutdownAndNextStart, TheSettingsFileCarriesTheRunOver) {
                                     "ImageDir=$pics\r\nX=0\r\nY=300\r\n";
     const Case cases[] = {
         {"first start, weekly chosen, window moved to the left edge", std::nullopt, "WEEKLY", 0, 450, true,
-         "[Pavonet Dayscape]\nImageDir=$\nUsingWallPaper=0\nMode=WEEKLY\nX=0\nY=450\n", "WEEKLY", 0, -1, 450},
+         "[Pavonet Dayscape]\r\nImageDir=$\r\nUsingWallPaper=0\r\nMode=WEEKLY\r\nX=0\r\nY=450\r\n", "WEEKLY", 0, -1,
+         450},
         {"a flag of 2 is on and saved as -1; a centred window saves where it stands, and the next start "
          "brings its title bar down onto the screen",
          windowsFile, nullptr, 1935, -120, true,

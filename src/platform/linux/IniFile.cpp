@@ -3,17 +3,10 @@
 
 #include "core/Ascii.h"
 #include "core/Utf8.h"
-#include "platform/linux/HugePages.h"
-#include "platform/linux/MappedFile.h"
 
 #include <algorithm>
-#include <bit>
-#include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <unistd.h>
+#include <iterator>
 
 namespace dayscape {
 
@@ -21,11 +14,6 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::uint32_t NoSection = 0xFFFF'FFFFu;
-// A key line before a piece's first header: in whatever section the piece starts in.
-constexpr std::uint32_t Inherited = 0xFFFF'FFFEu;
-// A piece of about a megabyte (twenty thousand short notes) is split on a thread of its own: a
-// smaller one would cost more to start a thread for than it saves.
-constexpr std::size_t PieceSize = 1 << 20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -60,60 +48,6 @@ std::string asUtf8(std::string_view text) {
     return utf8::isValid(text) ? std::string(text) : utf8::fromWindows1252(text);
 }
 
-// Eight bytes with their ASCII capitals made small, in a few instructions and no branch.
-std::uint64_t lowerWord(std::uint64_t word) {
-    constexpr std::uint64_t Ones = 0x0101'0101'0101'0101ull;
-    const std::uint64_t heptets = word & (0x7F * Ones);
-    const std::uint64_t fromA = heptets + (0x80 - 'A') * Ones;
-    const std::uint64_t pastZ = heptets + (0x80 - 'Z' - 1) * Ones;
-    const std::uint64_t capitals = fromA & ~pastZ & ~word & (0x80 * Ones);
-    return word | (capitals >> 2);
-}
-
-std::uint64_t finalMix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51'AFD7'ED55'8CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CE'B9FE'1A85'EC53ull;
-    return h ^ (h >> 33);
-}
-
-// Of the lower-cased name, a word at a time: names are short, and this runs for every line parsed.
-std::uint64_t wordsOf(std::string_view name) {
-    std::uint64_t h = name.size() * 0x9E37'79B9'7F4A'7C15ull;
-    const char* at = name.data();
-    std::size_t left = name.size();
-    for (; left >= 8; at += 8, left -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        h = (h ^ lowerWord(word)) * 0x9E37'79B9'7F4A'7C15ull;
-        h ^= h >> 29;
-    }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
-        h = (h ^ lowerWord(word)) * 0x9E37'79B9'7F4A'7C15ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
-std::uint64_t hashOf(std::string_view name) { return finalMix(wordsOf(name)); }
-
-std::uint32_t sectionHash(std::string_view name) { return static_cast<std::uint32_t>(hashOf(name) >> 32); }
-
-// Its top bits choose the key's region, whatever its section. One multiply spreads the words' bits
-// to them, which is all a region needs; keyHash mixes the rest with the section.
-std::uint32_t nameHash(std::string_view name) {
-    return static_cast<std::uint32_t>((wordsOf(name) * 0xD6E8'FEB8'6659'FD93ull) >> 32);
-}
-
-// The name's hash made that of the name in its section, so that the same name in many sections
-// spreads over the table, at no cost to the split, which cannot know the section yet.
-std::uint32_t keyHash(std::uint32_t section, std::uint32_t nameHash) {
-    return static_cast<std::uint32_t>(finalMix(nameHash ^ ((section + 1ull) * 0xD6E8'FEB8'6659'FD93ull)) >> 32);
-}
-
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -124,413 +58,218 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::uint32_t hashOfSlot(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
-std::uint32_t indexOfSlot(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
-std::uint64_t slotFor(std::uint32_t hash, std::size_t index) { return (std::uint64_t{hash} << 32) | (index + 1); }
-
-std::size_t tableSizeFor(std::size_t count) {
-    std::size_t size = 16;
-    while (size < 2 * count)
-        size *= 2;
-    return size;
-}
-
-// Up to eight: beyond that the threads mostly wait for memory.
-std::size_t threadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8); }
-
-// work(0) to work(count - 1), each on a thread of its own but the first, which runs on this one. A
-// piece whose thread cannot be started (a process at its thread limit) is worked here instead.
-template <typename Work> void inParallel(std::size_t count, const Work& work) {
-    std::vector<std::jthread> others;
-    others.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        try {
-            others.emplace_back([&work, i] { work(i); });
-        } catch (const std::system_error&) {
-            work(i);
-        }
-    }
-    if (count > 0)
-        work(0);
-}
-
-// The first position at or after pos where a line starts: after an LF, or after a CR that no LF
-// follows; the end when no line starts there.
-std::size_t lineStartFrom(std::string_view all, std::size_t pos) {
-    if (pos == 0)
-        return 0;
-    for (std::size_t i = pos - 1; i < all.size(); ++i) {
-        if (all[i] == '\n')
-            return i + 1;
-        if (all[i] == '\r')
-            return i + 1 < all.size() && all[i + 1] == '\n' ? i + 2 : i + 1;
-    }
-    return all.size();
-}
-
-constexpr std::uint64_t OneInEachByte = 0x0101'0101'0101'0101ull;
-constexpr std::uint64_t HighBits = 0x8080'8080'8080'8080ull;
-
-// The high bit of each byte of word equal to c; above the first such byte there may be others that
-// are not, so only the lowest one counts.
-std::uint64_t bytesEqual(std::uint64_t word, char c) {
-    const std::uint64_t x = word ^ (OneInEachByte * static_cast<unsigned char>(c));
-    return (x - OneInEachByte) & ~x & HighBits;
-}
-
-struct LineScan {
-    std::size_t end;    // the first CR or LF, or the limit
-    std::size_t equals; // the first "=" before it, or the limit
-};
-
-// The line from pos, eight bytes at a time: one pass finds where it ends and its first "=", and ORs
-// every byte into seen.
-LineScan scanLine(const char* data, std::size_t pos, std::size_t limit, std::uint64_t& seen) {
-    std::size_t equals = limit;
-    std::size_t at = pos;
-    for (; at + 8 <= limit; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + at, sizeof word);
-        seen |= word;
-        const std::uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-        const std::uint64_t signs = bytesEqual(word, '=');
-        if (equals == limit && signs != 0)
-            equals = at + static_cast<std::size_t>(std::countr_zero(signs)) / 8;
-        if (ends != 0) {
-            const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-            return {end, equals < end ? equals : limit};
-        }
-    }
-    for (; at < limit; ++at) {
-        seen |= static_cast<unsigned char>(data[at]);
-        if (data[at] == '\n' || data[at] == '\r')
-            break;
-        if (data[at] == '=' && equals == limit)
-            equals = at;
-    }
-    return {at, equals < at ? equals : limit};
+// FNV-1a of the name without case, after the number of its section (0 for a section name itself),
+// so that the same key name in many sections spreads over the table.
+std::uint32_t hashOf(std::string_view name, std::uint32_t section = 0) {
+    std::uint64_t h = 0xCBF2'9CE4'8422'2325ull ^ section;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(ascii::lower(c))) * 0x0000'0100'0000'01B3ull;
+    // Names that differ in one digit differ in few bits of h: a final mix spreads them over the table.
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }
 
 } // namespace
 
-IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) { index(); }
-
-IniFile::IniFile(std::string bytes, InPieces pieces) : m_bytes(std::move(bytes)) {
-    if (m_bytes.size() <= MaxParsedSize)
-        parse(std::max<std::size_t>(pieces.count, 1));
-}
-
-IniFile::IniFile(std::unique_ptr<MappedFile> mapped) : m_mapped(std::move(mapped)) { index(); }
-
-IniFile::~IniFile() = default;
-
-std::string_view IniFile::bytes() const { return m_mapped ? m_mapped->bytes() : std::string_view(m_bytes); }
-
-void IniFile::index() {
-    if (bytes().size() <= MaxParsedSize)
-        parse(std::clamp<std::size_t>(bytes().size() / PieceSize, 1, threadCount()));
-}
-
-std::shared_ptr<const IniFile> IniFile::read(int fd, std::size_t expected) {
-    auto mapped = std::make_unique<MappedFile>(fd, expected);
-    char past = 0;
-    ssize_t more = 0;
-    do
-        more = ::pread(fd, &past, 1, static_cast<off_t>(expected));
-    while (more < 0 && errno == EINTR);
-    if (more < 0)
-        return nullptr;
-    if (mapped->mapped() && more == 0)
-        return std::shared_ptr<const IniFile>(new IniFile(std::move(mapped)));
-    // No mapping to be had, or the file grew since its stat: it is read from its start to its end.
-    mapped.reset();
-    std::string bytes;
-    bytes.reserve(expected + 1);
-    char block[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block, sizeof block, at);
-        if (n < 0 && errno == EINTR)
+void IniFile::Index::reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    // The slots carry their hashes, so growing reads no name.
+    std::vector<std::uint64_t> slots(size, 0);
+    for (std::uint64_t slot : m_slots) {
+        if (slot == 0)
             continue;
-        if (n < 0)
-            return nullptr;
-        if (n == 0)
-            return std::make_shared<const IniFile>(std::move(bytes));
-        bytes.append(block, static_cast<std::size_t>(n));
-        at += n;
+        std::size_t at = (slot >> 32) & (size - 1);
+        while (slots[at] != 0)
+            at = (at + 1) & (size - 1);
+        slots[at] = slot;
     }
+    m_slots = std::move(slots);
 }
 
-void IniFile::parse(std::size_t count) {
-    const std::string_view all = bytes();
-    const std::size_t bomEnd = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    m_pieces = std::vector<Piece>(std::min(count, std::max<std::size_t>(all.size(), 1)));
-    // Each piece begins at the first line start at or after an even share of the bytes.
-    for (std::size_t p = 0; p < m_pieces.size(); ++p) {
-        m_pieces[p].begin =
-            p == 0 ? bomEnd : std::max(lineStartFrom(all, all.size() * p / m_pieces.size()), m_pieces[p - 1].begin);
-        if (p > 0)
-            m_pieces[p - 1].end = m_pieces[p].begin;
-    }
-    m_pieces.back().end = all.size();
-    // Regions of about a thousand keys, for a file of short notes, are fixed before the split, so
-    // that each piece deals its keys out as soon as it has them.
-    m_regionBits = 0;
-    while (((all.size() / 32) >> m_regionBits) > 1024 && m_regionBits < 14)
-        ++m_regionBits;
-    inParallel(m_pieces.size(), [&](std::size_t p) { split(m_pieces[p], p == 0); });
-    joinSections();
-    layOutRegions();
-}
-
-void IniFile::split(Piece& piece, bool first) const {
-    const char* data = bytes().data();
-    const std::size_t limit = piece.end;
-    std::size_t pos = piece.begin;
-    std::uint32_t current = first ? NoSection : Inherited;
-    // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
-    piece.keys.reserve((limit - pos) / 48);
-    piece.hashes.reserve((limit - pos) / 48);
-    preferHugePages(piece.keys.data(), piece.keys.capacity() * sizeof(Key));
-    // Whether any byte of the piece is outside ASCII, gathered on the way: a file of ASCII alone is
-    // then known to be valid UTF-8 without a pass of its own.
-    std::uint64_t seen = 0;
-
-    while (pos < limit) {
-        // One line: up to CR LF, LF or CR, or to the end of the piece (then the end of the file).
-        const LineScan line = scanLine(data, pos, limit, seen);
-        const std::size_t end = line.end;
-        const bool crLf = end + 1 < limit && data[end] == '\r' && data[end + 1] == '\n';
-        const std::size_t lineNext = end == limit ? limit : end + (crLf ? 2 : 1);
-        if (piece.lineEnd.empty() && lineNext > end)
-            piece.lineEnd = std::string_view(data + end, lineNext - end);
-
-        std::size_t begin = pos;
-        while (begin < end && isBlank(data[begin]))
-            ++begin;
-        if (begin < end && data[begin] == '[') {
-            std::size_t last = end;
-            while (last > begin && isBlank(data[last - 1])) // bounded: a mapped file may change under it
-                --last;
-            const void* close = memrchr(data + begin, ']', last - begin);
-            std::size_t nameEnd = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : last;
-            std::size_t nameBegin = begin + 1;
-            while (nameBegin < nameEnd && isBlank(data[nameBegin]))
-                ++nameBegin;
-            while (nameEnd > nameBegin && isBlank(data[nameEnd - 1]))
-                --nameEnd;
-            const auto lineEnd = static_cast<std::uint32_t>(end);
-            const auto following = static_cast<std::uint32_t>(lineNext);
-            current = static_cast<std::uint32_t>(piece.headers.size());
-            piece.headers.push_back(Header{static_cast<std::uint32_t>(nameBegin), static_cast<std::uint32_t>(nameEnd),
-                                           lineEnd, following, lineEnd, following});
-        } else if (begin < end && data[begin] != ';' && current != NoSection) {
-            if (line.equals < end) {
-                const auto equals = static_cast<std::uint32_t>(line.equals);
-                const Key key{static_cast<std::uint32_t>(begin), equals, static_cast<std::uint32_t>(end), current};
-                piece.keys.push_back(key);
-                piece.hashes.push_back(nameHash(nameOf(key)));
-                std::uint32_t& lastEnd =
-                    current == Inherited ? piece.inheritedLastEnd : piece.headers[current].lastLineEnd;
-                std::uint32_t& lastNext =
-                    current == Inherited ? piece.inheritedLastNext : piece.headers[current].lastLineNext;
-                lastEnd = static_cast<std::uint32_t>(end);
-                lastNext = static_cast<std::uint32_t>(lineNext);
-                piece.startsWithKeys = piece.startsWithKeys || current == Inherited;
-            }
-        }
-        pos = lineNext;
-    }
-    piece.valid = (seen & HighBits) == 0 || utf8::isValid(std::string_view(data + piece.begin, limit - piece.begin));
-
-    // The keys dealt out by region, in one pass that counts and one that places.
-    const std::size_t regions = std::size_t{1} << m_regionBits;
-    piece.regionStart.assign(regions + 1, 0);
-    for (std::uint32_t hash : piece.hashes)
-        ++piece.regionStart[regionOf(hash) + 1];
-    for (std::size_t r = 0; r < regions; ++r)
-        piece.regionStart[r + 1] += piece.regionStart[r];
-    std::vector<std::uint32_t> next(piece.regionStart.begin(), piece.regionStart.end() - 1);
-    piece.dealt = std::make_unique_for_overwrite<std::uint64_t[]>(piece.keys.size());
-    for (std::size_t i = 0; i < piece.hashes.size(); ++i) {
-        const std::uint32_t hash = piece.hashes[i];
-        piece.dealt[next[regionOf(hash)]++] = (std::uint64_t{hash} << 32) | i;
-    }
-    piece.hashes = {};
-}
-
-void IniFile::joinSections() {
-    std::uint32_t current = NoSection;
-    bool valid = true;
-    bool lineEndKnown = false;
-    for (Piece& piece : m_pieces) {
-        piece.startSection = current;
-        if (piece.startsWithKeys && current != NoSection) {
-            m_sections[current].lastLineEnd = piece.inheritedLastEnd;
-            m_sections[current].lastLineNext = piece.inheritedLastNext;
-        }
-        piece.sectionOfHeader.reserve(piece.headers.size());
-        for (const Header& h : piece.headers) {
-            addSection(h.nameBegin, h.nameEnd, h.end, h.next, current);
-            piece.sectionOfHeader.push_back(current);
-            if (current != NoSection) {
-                m_sections[current].lastLineEnd = h.lastLineEnd;
-                m_sections[current].lastLineNext = h.lastLineNext;
-            }
-        }
-        if (!lineEndKnown && !piece.lineEnd.empty()) {
-            m_lineEnd = piece.lineEnd;
-            lineEndKnown = true;
-        }
-        valid = valid && piece.valid;
-    }
-    m_encoding = valid ? Encoding::Utf8 : Encoding::Windows1252;
-}
-
-void IniFile::addSection(std::uint32_t nameBegin, std::uint32_t nameEnd, std::uint32_t end, std::uint32_t next,
-                         std::uint32_t& current) {
-    if (m_sectionSlots.size() < 2 * (m_sections.size() + 1)) {
-        // Grow to keep the table at most half full; the slots carry their hashes, so no name is read.
-        Slots slots(std::max<std::size_t>(16, m_sectionSlots.size() * 2), 0);
-        const std::size_t mask = slots.size() - 1;
-        for (std::uint64_t slot : m_sectionSlots) {
-            if (slot == 0)
-                continue;
-            std::size_t at = hashOfSlot(slot) & mask;
-            while (slots[at] != 0)
-                at = (at + 1) & mask;
-            slots[at] = slot;
-        }
-        m_sectionSlots = std::move(slots);
-    }
-    const std::string_view name(bytes().data() + nameBegin, nameEnd - nameBegin);
-    const std::uint32_t hash = sectionHash(name);
-    const std::size_t mask = m_sectionSlots.size() - 1;
+template <class Equal> std::uint32_t IniFile::Index::findOrAdd(std::uint32_t hash, std::uint32_t number, Equal equal) {
+    if (2 * (m_count + 1) > m_slots.size())
+        reserve(2 * (m_count + 1));
+    const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const std::uint64_t slot = m_sectionSlots[at];
+        const std::uint64_t slot = m_slots[at];
         if (slot == 0) {
-            m_sectionSlots[at] = slotFor(hash, m_sections.size());
-            current = static_cast<std::uint32_t>(m_sections.size());
-            m_sections.push_back(Section{nameBegin, nameEnd, end, next});
-            return;
+            m_slots[at] = (std::uint64_t{hash} << 32) | (number + 1ull);
+            ++m_count;
+            return number;
         }
-        if (hashOfSlot(slot) == hash && sameName(sectionName(m_sections[indexOfSlot(slot)]), name)) {
-            current = NoSection; // a later section of a name already seen is ignored, keys and all
-            return;
-        }
+        const auto stored = static_cast<std::uint32_t>(slot) - 1;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && equal(stored))
+            return stored;
     }
 }
 
-void IniFile::layOutRegions() {
-    m_keyStart.clear();
-    std::size_t total = 0;
-    for (const Piece& piece : m_pieces) {
-        m_keyStart.push_back(static_cast<std::uint32_t>(total));
-        total += piece.keys.size();
-    }
-    m_keyStart.push_back(static_cast<std::uint32_t>(total));
-    // With a million keys one table outgrows the caches and each placement waits for memory. So
-    // each region of about a thousand keys has a table of its own, filled while it sits in the
-    // cache, and only once a lookup needs it: a start that reads a few dozen keys of a million
-    // fills a few dozen regions, and their memory alone is ever touched.
-    const std::size_t regions = std::size_t{1} << m_regionBits;
-    m_regionStart.assign(regions + 1, 0);
-    for (std::size_t r = 0; r < regions; ++r) {
-        std::size_t inRegion = 0;
-        for (const Piece& piece : m_pieces)
-            inRegion += piece.regionStart[r + 1] - piece.regionStart[r];
-        m_regionStart[r + 1] = m_regionStart[r] + static_cast<std::uint32_t>(tableSizeFor(inRegion));
-    }
-    m_keySlots = std::make_unique_for_overwrite<std::uint64_t[]>(m_regionStart[regions]);
-    m_regionPlaced = std::make_unique<std::once_flag[]>(regions);
-}
-
-void IniFile::placeRegion(std::size_t region) const {
-    std::call_once(m_regionPlaced[region], [this, region] {
-        const std::size_t base = m_regionStart[region];
-        const std::size_t mask = m_regionStart[region + 1] - base - 1;
-        std::uint64_t* const slots = m_keySlots.get() + base;
-        std::fill(slots, slots + mask + 1, 0);
-        // Piece after piece, so that the keys come in file order and the first of a name wins.
-        for (std::size_t p = 0; p < m_pieces.size(); ++p) {
-            const Piece& piece = m_pieces[p];
-            for (std::size_t i = piece.regionStart[region]; i < piece.regionStart[region + 1]; ++i) {
-                const Key& key = piece.keys[static_cast<std::uint32_t>(piece.dealt[i])];
-                const std::uint32_t section = sectionOfKey(piece, key);
-                if (section == NoSection)
-                    continue;
-                const std::uint32_t hash = keyHash(section, hashOfSlot(piece.dealt[i]));
-                const std::uint64_t placed = slotFor(hash, m_keyStart[p] + static_cast<std::uint32_t>(piece.dealt[i]));
-                for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-                    const std::uint64_t slot = slots[at];
-                    if (slot == 0) {
-                        slots[at] = placed;
-                        break;
-                    }
-                    const auto [otherPiece, otherIndex] = locate(indexOfSlot(slot));
-                    const Key& other = m_pieces[otherPiece].keys[otherIndex];
-                    if (hashOfSlot(slot) == hash && sectionOfKey(m_pieces[otherPiece], other) == section &&
-                        sameName(nameOf(other), nameOf(key)))
-                        break; // the first key of a name wins
-                }
-            }
-        }
-    });
-}
-
-std::uint32_t IniFile::sectionOfKey(const Piece& piece, const Key& key) const {
-    return key.section == Inherited ? piece.startSection : piece.sectionOfHeader[key.section];
-}
-
-std::pair<std::size_t, std::size_t> IniFile::locate(std::uint32_t index) const {
-    const auto after = std::upper_bound(m_keyStart.begin(), m_keyStart.end(), index);
-    const auto piece = static_cast<std::size_t>(after - m_keyStart.begin()) - 1;
-    return {piece, index - m_keyStart[piece]};
-}
-
-std::size_t IniFile::regionOf(std::uint32_t hash) const { return m_regionBits == 0 ? 0 : hash >> (32 - m_regionBits); }
-
-std::string_view IniFile::nameOf(const Key& key) const {
-    std::uint32_t end = key.equals;
-    const std::string_view all = bytes();
-    while (end > key.nameBegin && isBlank(all[end - 1]))
-        --end;
-    return all.substr(key.nameBegin, end - key.nameBegin);
-}
-
-std::string_view IniFile::sectionName(const Section& section) const {
-    return bytes().substr(section.nameBegin, section.nameEnd - section.nameBegin);
-}
-
-std::optional<std::uint32_t> IniFile::sectionOf(std::string_view name) const {
-    if (m_sectionSlots.empty())
+template <class Equal> std::optional<std::uint32_t> IniFile::Index::find(std::uint32_t hash, Equal equal) const {
+    if (m_slots.empty())
         return std::nullopt;
-    const std::uint32_t hash = sectionHash(name);
-    const std::size_t mask = m_sectionSlots.size() - 1;
-    for (std::size_t at = hash & mask; m_sectionSlots[at] != 0; at = (at + 1) & mask) {
-        const std::uint64_t slot = m_sectionSlots[at];
-        if (hashOfSlot(slot) == hash && sameName(sectionName(m_sections[indexOfSlot(slot)]), name))
-            return indexOfSlot(slot);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+        const std::uint64_t slot = m_slots[at];
+        const auto stored = static_cast<std::uint32_t>(slot) - 1;
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && equal(stored))
+            return stored;
     }
     return std::nullopt;
 }
 
+IniFile::IniFile(std::string bytes) : m_bytes(std::move(bytes)) {
+    if (m_bytes.size() <= MaxParsedSize)
+        parse();
+}
+
+// Where the byte c next comes at or after from, or the end: kept between lines, so that a byte the
+// file lacks (CR in an LF file) is looked for once.
+struct NextByte {
+    char c;
+    const char* at = nullptr;
+    const char* from(const char* pos, const char* end) {
+        if (at < pos) {
+            const void* found = std::memchr(pos, c, static_cast<std::size_t>(end - pos));
+            at = found ? static_cast<const char*>(found) : end;
+        }
+        return at;
+    }
+};
+
+// Whether every byte is ASCII, a word at a time.
+bool allAscii(std::string_view bytes) {
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080'8080'8080'8080ull) == 0;
+}
+
+void IniFile::parse() {
+    const std::string_view all = m_bytes;
+    const char* const data = all.data();
+    const char* const stop = data + all.size();
+    // Room for a key line of every 48 bytes, the size of a short note, spares most regrowing copies.
+    m_keys.reserve(all.size() / 48);
+    m_keyOrder.reserve(all.size() / 48);
+    NextByte lf{'\n'}, cr{'\r'};
+    bool lineEndKnown = false;
+    std::uint32_t current = NoSection; // keys before the first header belong to no section
+    for (const char* pos = data + (all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0); pos < stop;) {
+        // One line: up to CR LF, LF or CR, or to the end of the file.
+        const char* const end = std::min(lf.from(pos, stop), cr.from(pos, stop));
+        const bool crLf = end + 1 < stop && end[0] == '\r' && end[1] == '\n';
+        const char* const next = end == stop ? stop : end + (crLf ? 2 : 1);
+        if (!lineEndKnown && next > end) {
+            m_lineEnd.assign(end, next);
+            lineEndKnown = true;
+        }
+
+        const char* begin = pos;
+        while (begin < end && isBlank(*begin))
+            ++begin;
+        const auto lineEnd = static_cast<std::uint32_t>(end - data);
+        const auto lineNext = static_cast<std::uint32_t>(next - data);
+        if (begin < end && *begin == '[') {
+            // The name runs to the last "]", or to the end of a header that has none.
+            const char* last = end;
+            while (last > begin && isBlank(last[-1]))
+                --last;
+            const std::string_view inside(begin + 1, static_cast<std::size_t>(last - begin - 1));
+            const std::string_view name = trimmed(inside.substr(0, std::min(inside.rfind(']'), inside.size())));
+            const auto nameBegin = static_cast<std::uint32_t>(name.data() - data);
+            const auto number = static_cast<std::uint32_t>(m_sections.size());
+            current = m_sectionIndex.findOrAdd(hashOf(name), number, [&](std::uint32_t other) {
+                return sameName(sectionName(m_sections[other]), name);
+            });
+            // A later section of a name already seen is ignored, keys and all.
+            if (current != number)
+                current = NoSection;
+            else
+                m_sections.push_back(
+                    {nameBegin, nameBegin + static_cast<std::uint32_t>(name.size()), lineEnd, lineNext});
+        } else if (begin < end && *begin != ';' && current != NoSection) {
+            const void* equals = std::memchr(begin, '=', static_cast<std::size_t>(end - begin));
+            if (equals) {
+                const auto at = static_cast<std::uint32_t>(static_cast<const char*>(equals) - data);
+                const auto nameBegin = static_cast<std::uint32_t>(begin - data);
+                const std::string_view name = trimmed(all.substr(nameBegin, at - nameBegin));
+                const auto number = static_cast<std::uint32_t>(m_keys.size());
+                m_keys.push_back({nameBegin, at, lineEnd, current, false});
+                m_keyOrder.push_back(std::uint64_t{hashOf(name, current + 1)} << 32 | number);
+                m_sections[current].lastLineEnd = lineEnd;
+                m_sections[current].lastLineNext = lineNext;
+            }
+        }
+        pos = next;
+    }
+    sortKeys();
+    m_encoding = allAscii(all) || utf8::isValid(all) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+void IniFile::sortKeys() {
+    // By hash, four passes of a byte from the lowest: each pass keeps the order of the one before,
+    // so keys of one hash stay in file order. A sort of a million keys takes milliseconds, touching
+    // memory in order, where entering them one by one into a table larger than the caches would
+    // wait for memory at every key.
+    std::vector<std::uint64_t> other(m_keyOrder.size());
+    for (unsigned shift = 32; shift < 64; shift += 8) {
+        std::size_t start[257] = {};
+        for (std::uint64_t k : m_keyOrder)
+            ++start[((k >> shift) & 255) + 1];
+        for (std::size_t d = 1; d < 257; ++d)
+            start[d] += start[d - 1];
+        for (std::uint64_t k : m_keyOrder)
+            other[start[(k >> shift) & 255]++] = k;
+        m_keyOrder.swap(other);
+    }
+    // Among keys of one hash, a later one of the same name in the same section is a repeat: the
+    // first of a name wins.
+    for (std::size_t i = 0; i < m_keyOrder.size(); ++i) {
+        for (std::size_t j = i + 1; j < m_keyOrder.size() && (m_keyOrder[j] >> 32) == (m_keyOrder[i] >> 32); ++j) {
+            const Key& first = m_keys[static_cast<std::uint32_t>(m_keyOrder[i])];
+            Key& later = m_keys[static_cast<std::uint32_t>(m_keyOrder[j])];
+            if (!first.repeated && later.section == first.section && sameName(nameOf(later), nameOf(first)))
+                later.repeated = true;
+        }
+    }
+}
+
+std::string_view IniFile::nameOf(const Key& key) const {
+    std::uint32_t end = key.equals;
+    while (end > key.nameBegin && isBlank(m_bytes[end - 1]))
+        --end;
+    return std::string_view(m_bytes).substr(key.nameBegin, end - key.nameBegin);
+}
+
+std::string_view IniFile::sectionName(const Section& section) const {
+    return std::string_view(m_bytes).substr(section.nameBegin, section.nameEnd - section.nameBegin);
+}
+
+std::optional<std::uint32_t> IniFile::sectionOf(std::string_view name) const {
+    return m_sectionIndex.find(hashOf(name),
+                               [&](std::uint32_t other) { return sameName(sectionName(m_sections[other]), name); });
+}
+
 const IniFile::Key* IniFile::find(std::string_view section, std::string_view key) const {
     const auto in = sectionOf(section);
-    if (!in || !m_keySlots)
+    if (!in)
         return nullptr;
-    const std::uint32_t ofName = nameHash(key);
-    const std::size_t region = regionOf(ofName);
-    placeRegion(region);
-    const std::uint32_t hash = keyHash(*in, ofName);
-    const std::size_t base = m_regionStart[region];
-    const std::size_t mask = m_regionStart[region + 1] - base - 1;
-    for (std::size_t at = hash & mask; m_keySlots[base + at] != 0; at = (at + 1) & mask) {
-        const std::uint64_t slot = m_keySlots[base + at];
-        if (hashOfSlot(slot) != hash)
-            continue;
-        const auto [piece, index] = locate(indexOfSlot(slot));
-        const Key& candidate = m_pieces[piece].keys[index];
-        if (sectionOfKey(m_pieces[piece], candidate) == *in && sameName(nameOf(candidate), key))
+    const std::uint64_t hash = hashOf(key, *in + 1);
+    for (auto at = std::lower_bound(m_keyOrder.begin(), m_keyOrder.end(), hash << 32);
+         at != m_keyOrder.end() && (*at >> 32) == hash; ++at) {
+        const Key& candidate = m_keys[static_cast<std::uint32_t>(*at)];
+        if (candidate.section == *in && sameName(nameOf(candidate), key))
             return &candidate;
     }
     return nullptr;
@@ -538,21 +277,6 @@ const IniFile::Key* IniFile::find(std::string_view section, std::string_view key
 
 std::string IniFile::valueOf(const Key& key) const {
     return asUtf8(readBack(bytes().substr(key.equals + 1, key.lineEnd - key.equals - 1)));
-}
-
-bool IniFile::hasSection(std::string_view section) const { return sectionOf(section).has_value(); }
-
-std::size_t IniFile::wholeSectionsIn(std::string_view head) {
-    std::size_t lastHeader = 0;
-    for (std::size_t line = head.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0; line < head.size();
-         line = lineStartFrom(head, line + 1)) {
-        std::size_t first = line;
-        while (first < head.size() && isBlank(head[first]))
-            ++first;
-        if (first < head.size() && head[first] == '[')
-            lastHeader = line;
-    }
-    return lastHeader;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
@@ -583,36 +307,44 @@ std::string IniFile::inUtf8() const {
     // The byte order mark belongs to the file, not to its first line.
     std::size_t copied = all.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     out.append(all.substr(0, copied));
-    for (const Piece& piece : m_pieces) {
-        for (const Key& key : piece.keys) {
-            if (sectionOfKey(piece, key) == NoSection)
-                continue; // a line of an ignored section, which is only text
-            const std::size_t lastBreak = all.find_last_of("\r\n", key.nameBegin);
-            const std::size_t lineBegin = std::max(copied, lastBreak == all.npos ? 0 : lastBreak + 1);
-            otherLines(all.substr(copied, lineBegin - copied));
-            out.append(all.substr(lineBegin, key.equals + 1 - lineBegin));
-            const std::string_view raw = all.substr(key.equals + 1, key.lineEnd - key.equals - 1);
-            out += utf8::isValid(readBack(raw)) ? std::string(raw) : utf8::fromWindows1252(raw);
-            copied = key.lineEnd;
-        }
+    // The keys of ignored sections are not among them: those lines are only text.
+    for (const Key& key : m_keys) {
+        const std::size_t lastBreak = all.find_last_of("\r\n", key.nameBegin);
+        const std::size_t lineBegin = std::max(copied, lastBreak == all.npos ? 0 : lastBreak + 1);
+        otherLines(all.substr(copied, lineBegin - copied));
+        out.append(all.substr(lineBegin, key.equals + 1 - lineBegin));
+        const std::string_view raw = all.substr(key.equals + 1, key.lineEnd - key.equals - 1);
+        out += utf8::isValid(readBack(raw)) ? std::string(raw) : utf8::fromWindows1252(raw);
+        copied = key.lineEnd;
     }
     otherLines(all.substr(copied));
     return out;
 }
 
-std::vector<std::string> IniFile::keyNames(std::string_view section) const {
-    std::vector<std::string> names;
+std::vector<const IniFile::Key*> IniFile::firstKeysOf(std::string_view section) const {
+    std::vector<const Key*> found;
     const auto in = sectionOf(section);
     if (!in)
-        return names;
-    for (const Piece& piece : m_pieces) {
-        for (const Key& key : piece.keys) {
-            // Only the first key of each name is in the index.
-            if (sectionOfKey(piece, key) == *in && find(section, nameOf(key)) == &key)
-                names.emplace_back(nameOf(key));
-        }
+        return found;
+    for (const Key& key : m_keys) {
+        if (key.section == *in && !key.repeated)
+            found.push_back(&key);
     }
+    return found;
+}
+
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    for (const Key* key : firstKeysOf(section))
+        names.emplace_back(nameOf(*key));
     return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const Key* key : firstKeysOf(section))
+        found.emplace_back(nameOf(*key), valueOf(*key));
+    return found;
 }
 
 bool IniFile::needsUtf8For(std::string_view value) const {
@@ -647,10 +379,16 @@ std::optional<std::string> IniFile::withValues(std::string_view section,
 }
 
 std::optional<std::string> IniFile::withValues(std::span<const Change> changes) const {
+    if (std::optional<IniFile> next = edited(changes, m_encoding))
+        return std::move(next->m_bytes);
+    return std::nullopt;
+}
+
+std::optional<IniFile> IniFile::withChanges(std::span<const Change> changes) const {
     return edited(changes, m_encoding);
 }
 
-std::optional<std::string> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
+std::optional<IniFile> IniFile::edited(std::span<const Change> changes, Encoding encoding) const {
     // Each key once, where it first comes and under the name it first has, with its last value, as
     // the same changes made in turn would leave it; then only those that change something.
     std::vector<Change> merged;
@@ -678,15 +416,19 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
     // all the same.)
     if (encoding == Encoding::Windows1252 &&
         std::any_of(effective.begin(), effective.end(), [&](const Change& c) { return needsUtf8For(c.value); })) {
-        const IniFile converted(inUtf8());
-        return converted.edited(effective, Encoding::Utf8).value_or(std::string(converted.bytes()));
+        IniFile converted(inUtf8());
+        std::optional<IniFile> edited = converted.edited(effective, Encoding::Utf8);
+        return edited ? std::move(edited) : std::move(converted);
     }
 
     struct Edit {
         std::size_t begin;
         std::size_t end;
         std::string text;
-        bool addsLine; // a new line goes after a value that ends at the same place
+        bool addsLine;                      // a new line goes after a value that ends at the same place
+        std::uint32_t section = NoSection;  // of the key an added line holds
+        std::size_t keyAt = 0, keySize = 0; // where in text its name starts, and its size
+        std::size_t lineSize = 0;           // of "key=value", from keyAt
     };
     std::vector<Edit> edits;
     std::vector<std::pair<std::string_view, std::string>> newSections; // name, its lines
@@ -705,10 +447,12 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
                 // line, in a file of mixed line ends) could do and so swallow a line.
                 const std::string_view lineEnd =
                     bytes().substr(target.lastLineEnd, target.lastLineNext - target.lastLineEnd);
-                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd), true});
+                edits.push_back({target.lastLineNext, target.lastLineNext, line + std::string(lineEnd), true, *in, 0,
+                                 c.key.size(), line.size()});
             } else {
                 // The last line of the file, without a line end of its own.
-                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line, true});
+                edits.push_back({target.lastLineEnd, target.lastLineEnd, m_lineEnd + line, true, *in, m_lineEnd.size(),
+                                 c.key.size(), line.size()});
             }
             continue;
         }
@@ -731,8 +475,10 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
     const std::string_view all = bytes();
     out.reserve(all.size() + added);
     std::size_t copied = 0;
+    std::vector<std::size_t> placed; // where each edit's text starts in out
     for (const Edit& e : edits) {
         out.append(all.substr(copied, e.begin - copied));
+        placed.push_back(out.size());
         out += e.text;
         copied = e.end;
     }
@@ -744,7 +490,68 @@ std::optional<std::string> IniFile::edited(std::span<const Change> changes, Enco
         for (const auto& s : newSections)
             out += s.second;
     }
-    return out;
+
+    // The index of the new version is this one's, moved by the edits, when they only replace values
+    // and add keys after every key there is (a new day at the end of the notes): a save of one note
+    // in a million then costs a pass over the index, not a parse. Anything else is parsed anew.
+    const std::uint32_t keysEnd = m_keys.empty() ? 0 : m_keys.back().lineEnd;
+    if (!newSections.empty() || out.size() > MaxParsedSize ||
+        std::any_of(edits.begin(), edits.end(), [&](const Edit& e) { return e.addsLine && e.begin < keysEnd; }))
+        return IniFile(std::move(out));
+    IniFile next;
+    next.m_bytes = std::move(out);
+    next.m_lineEnd = m_lineEnd;
+    // A UTF-8 file stays one when what the edits put in is; any other may have become one.
+    const bool stillUtf8 = m_encoding == Encoding::Utf8 &&
+                           std::all_of(edits.begin(), edits.end(), [](const Edit& e) { return utf8::isValid(e.text); });
+    next.m_encoding =
+        stillUtf8 || allAscii(next.m_bytes) || utf8::isValid(next.m_bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    next.m_sectionIndex = m_sectionIndex;
+    // An offset moves past every edit before it. At the place of an added line, what starts there
+    // (the line after it) moves, and what ends there (a last line without a line end) stays.
+    std::vector<std::size_t> shiftBefore(edits.size() + 1, 0); // total growth of the edits before each
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        shiftBefore[i + 1] = shiftBefore[i] + edits[i].text.size() - (edits[i].end - edits[i].begin);
+    // The edits before a place are counted on from those before the place asked before: the keys'
+    // places come in file order, so a million of them cost one pass.
+    std::size_t before = 0;
+    auto moved = [&](std::uint32_t at, bool ending) {
+        if (before > 0 && edits[before - 1].end >= at)
+            before = 0;
+        while (before < edits.size() &&
+               (edits[before].end < at || (edits[before].end == at && !(edits[before].addsLine && ending))))
+            ++before;
+        return static_cast<std::uint32_t>(at + shiftBefore[before]);
+    };
+    next.m_sections = m_sections;
+    for (Section& section : next.m_sections)
+        // A name can run to the end of its header line, where a line may be added after it.
+        section = {moved(section.nameBegin, true), moved(section.nameEnd, true), moved(section.lastLineEnd, true),
+                   moved(section.lastLineNext, false)};
+    next.m_keys.reserve(m_keys.size() + edits.size());
+    for (const Key& key : m_keys)
+        next.m_keys.push_back({moved(key.nameBegin, false), moved(key.equals, false), moved(key.lineEnd, true),
+                               key.section, key.repeated});
+    std::vector<std::uint64_t> addedKeys;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const Edit& e = edits[i];
+        if (!e.addsLine)
+            continue;
+        const auto begin = static_cast<std::uint32_t>(placed[i] + e.keyAt);
+        const auto number = static_cast<std::uint32_t>(next.m_keys.size());
+        next.m_keys.push_back({begin, static_cast<std::uint32_t>(begin + e.keySize),
+                               static_cast<std::uint32_t>(begin + e.lineSize), e.section, false});
+        next.m_sections[e.section].lastLineEnd = static_cast<std::uint32_t>(begin + e.lineSize);
+        next.m_sections[e.section].lastLineNext = static_cast<std::uint32_t>(placed[i] + e.text.size());
+        addedKeys.push_back(std::uint64_t{hashOf(next.nameOf(next.m_keys.back()), e.section + 1)} << 32 | number);
+    }
+    std::sort(addedKeys.begin(), addedKeys.end());
+    // Equal hashes keep file order: the old keys, all before the added ones, come first.
+    next.m_keyOrder.reserve(m_keyOrder.size() + addedKeys.size());
+    std::merge(m_keyOrder.begin(), m_keyOrder.end(), addedKeys.begin(), addedKeys.end(),
+               std::back_inserter(next.m_keyOrder),
+               [](std::uint64_t a, std::uint64_t b) { return (a >> 32) < (b >> 32); });
+    return next;
 }
 
 } // namespace dayscape

@@ -11,11 +11,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <future>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -24,12 +22,8 @@ namespace dayscape {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// How often a write looks again at a lock or a file that another process holds.
+// How often a read or write looks again at a lock or a file that another process holds.
 constexpr auto RetryEvery = std::chrono::milliseconds(10);
-// A file of this size or more has its first HeadSize bytes read apart, for the reads that come
-// before the rest is read.
-constexpr std::uint64_t HeadFrom = 1 << 20;
-constexpr std::size_t HeadSize = 64 << 10;
 // The longest name a folder entry may have on the file systems Linux uses.
 constexpr std::size_t MaxNameLength = NAME_MAX;
 
@@ -119,22 +113,26 @@ bool validNames(std::string_view section, std::string_view key) {
            !key.starts_with('[') && !key.starts_with(';');
 }
 
-// Whether another process has the file open for writing. The kernel refuses a read lease exactly
-// then; the lease is let go at once, as it is only asked for to learn that. Where leases cannot be
-// had (a file of another owner, a file system without them) nothing can be told, and no writer is
-// assumed.
+// Whether another process has the file open at fd open for writing. The kernel refuses a read lease
+// exactly then; the lease is let go at once, as it is only asked for to learn that. Where leases
+// cannot be had (a file of another owner, a file system without them) nothing can be told, and no
+// writer is assumed.
+bool beingWritten(int fd) {
+    // Should a writer open the file in the moment the lease is held, the kernel signals the holder;
+    // a signal whose default is to be ignored keeps that from ending the program.
+    fcntl(fd, F_SETSIG, SIGURG);
+    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        fcntl(fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN;
+}
+
 bool beingWritten(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
-    // Should a writer open the file in the moment the lease is held, the kernel signals the holder;
-    // a signal whose default is to be ignored keeps that from ending the program.
-    fcntl(fd, F_SETSIG, SIGURG);
-    bool writing = false;
-    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
-        fcntl(fd, F_SETLEASE, F_UNLCK);
-    else
-        writing = errno == EAGAIN;
+    const bool writing = beingWritten(fd);
     ::close(fd);
     return writing;
 }
@@ -155,8 +153,10 @@ void keepBackup(const std::string& target, std::string_view bytes, mode_t mode) 
             return;
         }
     }
-    if (::rename(temporary.c_str(), backup.c_str()) != 0)
-        ::unlink(temporary.c_str());
+    // A rename onto another name of the same file does nothing and leaves the temporary name: so
+    // it is when a save killed after its backup left the backup as a second name of the file.
+    ::rename(temporary.c_str(), backup.c_str());
+    ::unlink(temporary.c_str());
 }
 
 void ignoreSignal(int) {}
@@ -193,6 +193,77 @@ bool lockWithin(int fd, std::chrono::milliseconds wait, bool& timedOut) {
     }
     sigaction(SIGALRM, &previous, nullptr);
     return locked;
+}
+
+// Reads the file open at fd from its start to its end, at most limit + 1 bytes: one more than a file
+// may have tells that it grew past the limit.
+bool readWhole(int fd, std::size_t expected, std::uint64_t limit, std::string& out) {
+    out.resize(std::min<std::uint64_t>(expected, limit) + 1);
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+        if (got == out.size() && got <= limit)
+            out.resize(std::min<std::uint64_t>(2 * got, limit + 1));
+    }
+    out.resize(got);
+    return true;
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+// Windows takes the trailing spaces off a default before it gives it.
+std::string_view withoutTrailingSpaces(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+
+// The new version written to the temporary file beside the target, with the target's permissions
+// (mode, or the new file's own without it), and flushed to disk; its stat is kept in written.
+// Nothing on success; else what failed, with errno telling why, and no temporary left.
+const char* writeTemporary(const std::string& temporary, std::string_view bytes, const mode_t* mode,
+                           struct stat& written) {
+    // Only one writer holds the lock, so a temporary of this name is a killed writer's leftover.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0)
+        return "cannot create a temporary file";
+    const char* failed = nullptr;
+    if (mode && fchmod(fd, *mode) != 0)
+        failed = "cannot keep its permissions";
+    else if (!writeAll(fd, bytes))
+        failed = "cannot write the new content";
+    else if (fsync(fd) != 0)
+        failed = "cannot flush the new content to disk";
+    int error = errno;
+    fstat(fd, &written);
+    if (::close(fd) != 0 && !failed) {
+        failed = "cannot write the new content";
+        error = errno;
+    }
+    if (failed) {
+        ::unlink(temporary.c_str());
+        errno = error;
+    }
+    return failed;
+}
+
+// The temporary file put in place of the target, and the rename flushed to disk with its folder.
+bool replaceWith(const std::string& temporary, const std::string& target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    if (const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 } // namespace
@@ -259,161 +330,184 @@ std::string IniProfileService::fullName(const std::string& file) const {
     return file.find('/') == std::string::npos ? m_dir + file : file;
 }
 
-IniProfileService::Load IniProfileService::load(const std::string& path, std::shared_ptr<const IniFile>& out,
-                                                struct stat& st, const std::uint64_t* saves) const {
-    if (::stat(path.c_str(), &st) != 0) {
-        const int error = errno;
-        m_cache.erase(path);
-        errno = error;
-        return error == ENOENT || error == ENOTDIR ? Load::Missing : Load::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        m_cache.erase(path);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return Load::Failed;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > m_limits.maxFileSize) {
-        m_cache.erase(path);
-        errno = EFBIG;
-        return Load::TooLarge;
-    }
-    if (auto hit = m_cache.find(path);
-        hit != m_cache.end() && hit->second.stamp == FileStamp::of(st) && (!saves || hit->second.saves == *saves)) {
-        out = hit->second.file;
-        return Load::Loaded;
-    }
+std::string IniProfileService::systemProfile() const { return m_dir + std::string(SystemProfileName); }
 
-    if (m_ahead && m_ahead->path == path) {
-        // Read while the program started: taken only when it is the version the stat shows now, by
-        // the same test as the cache's, so a change made meanwhile is read again below.
-        Ahead ahead = std::move(*m_ahead);
-        m_ahead.reset();
-        if (auto early = ahead.version.get();
-            early && early->stamp == FileStamp::of(st) && (!saves || early->saves == *saves)) {
-            out = early->file;
-            m_cache[path] = std::move(*early);
-            return Load::Loaded;
-        }
+IniProfileService::Version IniProfileService::load(const std::string& path, const std::uint64_t* saves) const {
+    using Kind = WriteFailure::Kind;
+    Version version;
+    auto failed = [&](Kind kind, std::string why) {
+        m_cache.erase(path);
+        version.result = Load::Failed;
+        version.kind = kind;
+        version.why = std::move(why);
+        m_readFailures[path] = {version.why, kind, Clock::now()};
+        return version;
+    };
+    // The type is told before the file is opened: opening a device or a pipe can block or act.
+    if (::stat(path.c_str(), &version.st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return failed(Kind::System, std::strerror(errno));
+        m_cache.erase(path);
+        m_readFailures.erase(path);
+        version.result = Load::Missing;
+        return version;
+    }
+    if (!S_ISREG(version.st.st_mode))
+        return failed(Kind::System, S_ISDIR(version.st.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    if (static_cast<std::uint64_t>(version.st.st_size) > m_limits.maxFileSize)
+        return failed(Kind::TooLarge, "it is larger than " + megabytes(m_limits.maxFileSize));
+    if (auto hit = m_cache.find(path); hit != m_cache.end() && hit->second.stamp == FileStamp::of(version.st) &&
+                                       (!saves || hit->second.saves == *saves)) {
+        version.result = Load::Loaded;
+        version.file = hit->second.file;
+        return version;
     }
     Cached fresh;
-    const Load result = readVersion(path, saves, m_limits.maxFileSize, fresh, st);
-    if (result == Load::Loaded) {
-        out = fresh.file;
+    const auto hit = m_cache.find(path);
+    // A window's many reads wait for another writer once: the reads right after a wait that ran out
+    // fail at once, and the change that writer makes at its end draws the window again. A save
+    // always waits.
+    const auto last = m_readFailures.find(path);
+    const bool waited = !saves && last != m_readFailures.end() && last->second.kind == Kind::OtherWriter &&
+                        Clock::now() - last->second.at < m_limits.writerWait;
+    version = readVersion(path, saves, hit == m_cache.end() ? nullptr : &hit->second, waited, fresh);
+    if (version.result == Load::Failed)
+        return failed(version.kind, version.why);
+    m_readFailures.erase(path);
+    if (version.result == Load::Loaded)
         m_cache[path] = std::move(fresh);
-    }
-    return result;
+    else
+        m_cache.erase(path);
+    return version;
 }
 
-IniProfileService::Load IniProfileService::readVersion(const std::string& path, const std::uint64_t* saves,
-                                                       std::uint64_t maxFileSize, Cached& out, struct stat& st) {
-    // The count is read before the file: a save that lands in between then shows as a newer count.
-    std::uint64_t count = 0;
-    if (saves) {
-        count = *saves;
-    } else if (const int lock = ::open(besideName(path, ".", ".lock").c_str(), O_RDONLY | O_CLOEXEC); lock >= 0) {
-        count = Lock::savesIn(lock);
-        ::close(lock);
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return Load::Failed;
-    // The stamp is taken before reading: a change made while reading then shows at the next stat.
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && static_cast<std::uint64_t>(st.st_size) > maxFileSize) {
-        ::close(fd);
-        errno = EFBIG;
-        return Load::TooLarge;
-    }
-    std::shared_ptr<const IniFile> file;
-    if (ok)
-        file = IniFile::read(fd, static_cast<std::size_t>(st.st_size));
-    const int error = errno;
-    ::close(fd);
-    if (!file) {
-        errno = error;
-        return Load::Failed;
-    }
-    out = Cached{FileStamp::of(st), count, std::move(file)};
-    return Load::Loaded;
-}
-
-std::optional<IniProfileService::Cached> IniProfileService::readHead(const std::string& path,
-                                                                     std::uint64_t maxFileSize) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    std::string head;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) >= HeadFrom &&
-        static_cast<std::uint64_t>(st.st_size) <= maxFileSize) {
-        head.resize(HeadSize);
-        std::size_t got = 0;
-        while (got < head.size()) {
-            const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
+IniProfileService::Version IniProfileService::readVersion(const std::string& path, const std::uint64_t* saves,
+                                                          const Cached* previous, bool waited, Cached& out) const {
+    using Kind = WriteFailure::Kind;
+    Version version;
+    const Clock::time_point deadline = Clock::now() + (waited ? std::chrono::milliseconds(0) : m_limits.writerWait);
+    // The version seen before this one, at an earlier try or an earlier read: one of the same inode
+    // was changed in place.
+    std::optional<FileStamp> seen;
+    if (previous)
+        seen = previous->stamp;
+    for (;; std::this_thread::sleep_for(RetryEvery)) {
+        // The count is read before the file: a save that lands in between then shows as a newer count.
+        std::uint64_t count = 0;
+        if (saves) {
+            count = *saves;
+        } else if (const int lock = ::open(besideName(path, ".", ".lock").c_str(), O_RDONLY | O_CLOEXEC); lock >= 0) {
+            count = Lock::savesIn(lock);
+            ::close(lock);
         }
-        head.resize(IniFile::wholeSectionsIn(std::string_view(head).substr(0, got)));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) {
+            version.result = errno == ENOENT || errno == ENOTDIR ? Load::Missing : Load::Failed;
+            version.why = std::strerror(errno);
+            return version;
+        }
+        // One version, read whole: never while another program writes the file in place, and kept
+        // only when the file is the same after the read as before it.
+        std::string bytes;
+        struct stat after {};
+        bool whole = false;
+        if (fstat(fd, &version.st) != 0 || !S_ISREG(version.st.st_mode)) {
+            version.result = Load::Failed;
+            version.why = "it is not a regular file";
+        } else if (static_cast<std::uint64_t>(version.st.st_size) > m_limits.maxFileSize) {
+            version.result = Load::Failed;
+            version.kind = Kind::TooLarge;
+            version.why = "it is larger than " + megabytes(m_limits.maxFileSize);
+        } else if (inPlaceJustNow(path, version.st, seen ? &*seen : nullptr)) {
+            // Another program that rewrites the file in place may be between two of its writes
+            // (a truncate, then an append), where no one holds the file open: what is there is only
+            // taken once it has stood a moment.
+        } else if (!beingWritten(fd)) {
+            if (!readWhole(fd, static_cast<std::size_t>(version.st.st_size), m_limits.maxFileSize, bytes)) {
+                version.result = Load::Failed;
+                version.why = std::strerror(errno);
+            } else {
+                whole = fstat(fd, &after) == 0 && FileStamp::of(after) == FileStamp::of(version.st) &&
+                        bytes.size() == static_cast<std::size_t>(version.st.st_size) && !beingWritten(fd);
+            }
+        }
+        ::close(fd);
+        seen = FileStamp::of(version.st);
+        if (version.result == Load::Failed) {
+            version.kind = version.kind == Kind::None ? Kind::System : version.kind;
+            return version;
+        }
+        if (whole) {
+            version.result = Load::Loaded;
+            version.file = std::make_shared<const IniFile>(std::move(bytes));
+            out = Cached{FileStamp::of(version.st), count, version.file};
+            return version;
+        }
+        if (Clock::now() >= deadline) {
+            version.result = Load::Failed;
+            version.kind = Kind::OtherWriter;
+            version.why = "another program keeps writing it";
+            return version;
+        }
     }
-    ::close(fd);
-    if (head.empty())
-        return std::nullopt;
-    return Cached{FileStamp::of(st), 0, std::make_shared<const IniFile>(std::move(head))};
 }
 
-void IniProfileService::readAhead(const std::string& file) {
-    const std::string path = fullName(file);
-    const std::uint64_t maxFileSize = m_limits.maxFileSize;
-    // Where no thread can be started the reads are made when first needed, as without a read-ahead.
-    constexpr auto policy = std::launch::async | std::launch::deferred;
-    m_ahead = Ahead{path,
-                    std::async(policy,
-                               [path, maxFileSize]() -> std::optional<Cached> {
-                                   Cached version;
-                                   struct stat st {};
-                                   if (readVersion(path, nullptr, maxFileSize, version, st) != Load::Loaded)
-                                       return std::nullopt;
-                                   return version;
-                               }),
-                    std::async(policy, readHead, path, maxFileSize).share()};
+bool IniProfileService::inPlaceJustNow(const std::string& path, const struct stat& st, const FileStamp* before) const {
+    const auto since = [](const timespec& from, const timespec& to) {
+        return std::chrono::seconds(to.tv_sec - from.tv_sec) + std::chrono::nanoseconds(to.tv_nsec - from.tv_nsec);
+    };
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = since(st.st_ctim, now);
+    if (age < std::chrono::nanoseconds(0) || age >= m_limits.settle)
+        return false;
+    // A file that a rename put in place, as every save of Dayscape does, was whole when it got there.
+    if (before)
+        return before->inode == st.st_ino && before->device == st.st_dev;
+    // Seen for the first time: a save of Dayscape counts itself in the lock file after its rename.
+    struct stat lock {};
+    return ::stat(besideName(path, ".", ".lock").c_str(), &lock) != 0 ||
+           since(st.st_ctim, lock.st_mtim) < std::chrono::nanoseconds(0);
 }
 
-std::optional<std::optional<std::string>>
-IniProfileService::earlyValue(const std::string& path, std::string_view section, std::string_view key) const {
-    using namespace std::chrono_literals;
-    if (!m_ahead || m_ahead->path != path || m_ahead->version.wait_for(0s) == std::future_status::ready)
-        return std::nullopt; // the whole file is read: load takes it
-    const std::optional<Cached>& head = m_ahead->head.get();
-    struct stat st {};
-    if (!head || !head->file->hasSection(section) || ::stat(path.c_str(), &st) != 0 ||
-        !(FileStamp::of(st) == head->stamp))
-        return std::nullopt;
-    return head->file->value(section, key);
+std::shared_ptr<const IniFile> IniProfileService::loadForRead(const std::string& path) const {
+    Version version = load(path);
+    if (version.result == Load::Failed)
+        m_reporter.tellOnce("dayscape: cannot read " + path + ": " + version.why +
+                            ": Dayscape uses its defaults and leaves the file as it is");
+    return version.file;
 }
 
 std::string IniProfileService::readPrivate(std::string_view section, std::string_view key, std::string_view fallback,
                                            int readSize, const std::string& file) const {
-    std::shared_ptr<const IniFile> parsed;
     std::optional<std::string> found;
-    struct stat st {};
+    if (const auto parsed = loadForRead(fullName(file)))
+        found = parsed->value(section, key);
+    return utf8::left(found ? *found : std::string(withoutTrailingSpaces(fallback)),
+                      static_cast<std::size_t>(std::max(0, readSize - 1)));
+}
+
+std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
+    const auto parsed = loadForRead(fullName(file));
+    return parsed ? parsed->keyNames(section) : std::vector<std::string>{};
+}
+
+SectionRead IniProfileService::readSection(std::string_view section, int readSize, const std::string& file) const {
+    SectionRead read;
+    // Not told on the reporter: the caller has the failure, and says it in its own terms.
     const std::string path = fullName(file);
-    if (auto early = earlyValue(path, section, key)) {
-        found = std::move(*early);
-        return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
+    if (const auto parsed = load(path).file) {
+        read.entries = parsed->entries(section);
+        for (auto& [key, value] : read.entries)
+            value = utf8::left(value, static_cast<std::size_t>(std::max(0, readSize - 1)));
     }
-    switch (load(path, parsed, st)) {
-    case Load::Loaded: found = parsed->value(section, key); break;
-    case Load::TooLarge:
-        m_reporter.tellOnce("dayscape: " + path + " is larger than " + std::to_string(m_limits.maxFileSize >> 20) +
-                            " MB: Dayscape uses its defaults and leaves the file as it is");
-        break;
-    case Load::Missing:
-    case Load::Failed: break;
-    }
-    return utf8::left(found ? *found : std::string(fallback), static_cast<std::size_t>(std::max(0, readSize - 1)));
+    read.failure = readFailure(path);
+    return read;
+}
+
+std::string IniProfileService::readFailure(const std::string& file) const {
+    const auto found = m_readFailures.find(fullName(file));
+    return found == m_readFailures.end() ? std::string() : found->second.why;
 }
 
 std::string IniProfileService::readSystem(std::string_view section, std::string_view key, std::string_view fallback,
@@ -425,8 +519,6 @@ bool IniProfileService::writeSystem(std::string_view section, std::string_view k
     return writePrivate(section, key, value, systemProfile());
 }
 
-std::string IniProfileService::systemProfile() const { return m_dir + std::string(SystemProfileName); }
-
 bool IniProfileService::writePrivate(std::string_view section, std::string_view key, std::string_view value,
                                      const std::string& file) {
     const ProfileEntry entry{section, key, value};
@@ -435,14 +527,6 @@ bool IniProfileService::writePrivate(std::string_view section, std::string_view 
 
 bool IniProfileService::writePrivateAll(std::span<const ProfileEntry> entries, const std::string& file) {
     return write(entries, file);
-}
-
-std::vector<std::string> IniProfileService::keysOf(std::string_view section, const std::string& file) const {
-    std::shared_ptr<const IniFile> parsed;
-    struct stat st {};
-    if (load(fullName(file), parsed, st) != Load::Loaded)
-        return {};
-    return parsed->keyNames(section);
 }
 
 bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind, const std::string& what, int error) {
@@ -455,126 +539,82 @@ bool IniProfileService::fail(const std::string& target, WriteFailure::Kind kind,
 bool IniProfileService::write(std::span<const ProfileEntry> entries, const std::string& file) {
     using Kind = WriteFailure::Kind;
     m_failure = {};
+    // Refused before anything touches the disk: an empty name would make a lock of the folder.
+    if (file.empty() || file.back() == '/')
+        return fail(m_dir, Kind::BadName, "the file has no name");
     const std::string target = followLinks(fullName(file));
     for (const ProfileEntry& e : entries) {
         if (!validNames(e.section, e.key))
-            return fail(target, Kind::BadName, "section or key name cannot be stored", 0);
+            return fail(target, Kind::BadName, "section or key name cannot be stored");
     }
-    const std::string folder = folderOf(target);
+    // Nothing is made beside a device, a pipe, a folder or a loop of links: only a regular file, or
+    // the one about to be created, has a lock, a temporary and a backup.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(target, Kind::System, "it is not a regular file");
     // The configuration folder is made on first use; any other missing folder is an error.
+    const std::string folder = folderOf(target);
     namespace fs = std::filesystem;
-    if (fs::path(folder + "/").lexically_normal() == fs::path(m_dir).lexically_normal()) {
-        if (!makeFolders(folder))
-            return fail(target, Kind::System, "cannot create its folder", errno);
-    }
+    if (fs::path(folder + "/").lexically_normal() == fs::path(m_dir).lexically_normal() && !makeFolders(folder))
+        return fail(target, Kind::System, "cannot create its folder", errno);
 
     const Lock lock(besideName(target, ".", ".lock"), m_limits.lockWait);
     if (!lock.held()) {
         if (lock.timedOut())
-            return fail(target, Kind::Locked, "another Dayscape keeps it locked", 0);
+            return fail(target, Kind::Locked, "another Dayscape keeps it locked");
         return fail(target, Kind::System, "cannot lock it", errno);
     }
     const std::uint64_t saves = lock.saves();
     const std::string temporary = besideName(target, ".", "~");
     const Clock::time_point deadline = Clock::now() + m_limits.writerWait;
-
     for (;; std::this_thread::sleep_for(RetryEvery)) {
-        // Another program writing the file in place: what is there now may be half of it.
-        if (beingWritten(target)) {
-            if (Clock::now() >= deadline)
-                return fail(target, Kind::OtherWriter, "another program keeps writing it", 0);
-            continue;
-        }
-        std::shared_ptr<const IniFile> current;
-        struct stat st {};
-        bool exists = false;
-        switch (load(target, current, st, &saves)) {
-        case Load::Loaded: exists = true; break;
-        case Load::Missing: current = std::make_shared<const IniFile>(); break;
-        case Load::TooLarge:
-            return fail(target, Kind::TooLarge,
-                        "it is larger than " + std::to_string(m_limits.maxFileSize >> 20) + " MB", 0);
-        case Load::Failed: return fail(target, Kind::System, "cannot read it", errno);
-        }
+        // The version the edit starts from, read whole, after any other program stopped writing it.
+        Version current = load(target, &saves);
+        if (current.result == Load::Failed)
+            return fail(target, current.kind, "cannot read it: " + current.why);
+        const bool exists = current.result == Load::Loaded;
         // The rename below needs no write permission on the file: the user's read-only mark is
         // honoured here.
-        if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        if (exists && ((current.st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
             return fail(target, Kind::ReadOnly, "it is read-only", EACCES);
 
-        auto bytes = current->withValues(entries);
-        if (!bytes)
+        std::optional<IniFile> next = exists ? current.file->withChanges(entries) : IniFile().withChanges(entries);
+        if (!next)
             return true; // every value is already there: the file is left untouched
-        // The new version's index is built while the disk writes it: the parse of a large file then
-        // costs no time of its own. Nothing but reads of the bytes happens meanwhile; the thread is
-        // joined when this attempt ends, whichever way.
-        const auto next = std::make_shared<IniFile>(std::move(*bytes), IniFile::Unindexed{});
-        std::jthread indexing;
-        try {
-            indexing = std::jthread([&next] { next->index(); });
-        } catch (const std::system_error&) {
-            next->index(); // no thread to be had: the index is built before the write instead
-        }
+        // A file that no read would take again would lose every note from the next start on.
+        if (next->bytes().size() > m_limits.maxFileSize)
+            return fail(target, Kind::TooLarge, "it would grow larger than " + megabytes(m_limits.maxFileSize));
 
-        // Only one writer holds the lock, so a temporary of this name is a killed writer's leftover.
-        ::unlink(temporary.c_str());
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd < 0)
-            return fail(target, Kind::System, "cannot create a temporary file", errno);
-        auto abandon = [&](const char* what) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return fail(target, Kind::System, what, error);
-        };
-        if (exists && fchmod(fd, st.st_mode & 07777) != 0)
-            return abandon("cannot keep its permissions");
-        if (!writeAll(fd, next->bytes()))
-            return abandon("cannot write the new content");
-        if (fsync(fd) != 0)
-            return abandon("cannot flush the new content to disk");
+        const mode_t mode = current.st.st_mode & 07777;
         struct stat written {};
-        fstat(fd, &written);
-        if (::close(fd) != 0) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
-            return fail(target, Kind::System, "cannot write the new content", error);
-        }
+        if (const char* what = writeTemporary(temporary, next->bytes(), exists ? &mode : nullptr, written))
+            return fail(target, Kind::System, what, errno);
 
         // The file must still be the version the edit started from: another program that wrote or
         // replaced it meanwhile would otherwise lose its change, so the save starts over from it.
         struct stat now {};
-        const bool same = exists ? ::stat(target.c_str(), &now) == 0 && FileStamp::of(now) == FileStamp::of(st)
+        const bool same = exists ? ::stat(target.c_str(), &now) == 0 &&
+                                       FileStamp::of(now) == FileStamp::of(current.st) && !beingWritten(target)
                                  : ::lstat(target.c_str(), &now) != 0 && errno == ENOENT;
-        if (!same || (exists && beingWritten(target))) {
+        if (!same) {
             ::unlink(temporary.c_str());
             m_cache.erase(target);
             if (Clock::now() >= deadline)
-                return fail(target, Kind::OtherWriter, "another program keeps changing it", 0);
+                return fail(target, Kind::OtherWriter, "another program keeps changing it");
             continue;
         }
 
         if (exists)
-            keepBackup(target, current->bytes(), st.st_mode & 07777);
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
-            return fail(target, Kind::System, "cannot replace it", error);
-        }
-        // The rename itself reaches the disk with the folder's own flush.
-        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            fsync(dir);
-            ::close(dir);
-        }
+            keepBackup(target, current.file->bytes(), mode);
+        if (!replaceWith(temporary, target))
+            return fail(target, Kind::System, "cannot replace it", errno);
         lock.setSaves(saves + 1);
 
-        // Keep the new content as the parsed copy, unless someone else replaced the file meanwhile;
-        // the old copy goes first, so that a large file is not held twice.
-        current.reset();
+        // The new version becomes the parsed copy, unless someone else replaced the file meanwhile.
+        current.file.reset();
         m_cache.erase(target);
-        if (indexing.joinable())
-            indexing.join();
         if (::stat(target.c_str(), &now) == 0 && now.st_ino == written.st_ino && now.st_dev == written.st_dev)
-            m_cache[target] = Cached{FileStamp::of(now), saves + 1, next};
+            m_cache[target] = Cached{FileStamp::of(now), saves + 1, std::make_shared<const IniFile>(std::move(*next))};
         return true;
     }
 }

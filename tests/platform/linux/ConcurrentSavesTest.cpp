@@ -94,8 +94,7 @@ TEST(ConcurrentSaves, TwoInstancesLoseNoNote) {
         // Every note is one line: the file holds its header lines and the 600 notes, nothing more.
         const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
         EXPECT_EQ(lines, 2 * NotesEach + (fresh ? 1 : 6));
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+        EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}), std::vector<std::string>{});
     }
 }
 

@@ -108,17 +108,18 @@ TEST(CrashSafety, KilledWhileSavingNeverLosesASavedNote) {
         for (int i : saved)
             ASSERT_EQ(reader.readPrivate("Rendez Vous", noteKey(i), "", 256, "Orbe.INI"), noteValue(i))
                 << "round " << round << ": note " << i << " was saved but is gone";
-        // A kill mid-save may leave its temporary copy behind; the next save clears it, so they never
-        // pile up.
-        int temporaries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            temporaries += entry.path().string().ends_with(".tmp");
-        ASSERT_LE(temporaries, 1) << "round " << round;
+        // A kill mid-save may leave its temporary copy, and that of the backup, behind; the next save
+        // clears them, so they never pile up.
+        for (const std::string& left : test::LeftBehind(dir.path(), {"Orbe.INI"}))
+            ASSERT_TRUE(left == ".Orbe.INI~" || left == ".Orbe.INI.bak~") << "round " << round << ": " << left;
         // The save in flight at the kill may or may not have reached the file (never halfway, as checked
         // above); the next child starts after it.
         next += returned + 1;
     }
     EXPECT_GT(saved.size(), std::size_t{Kills / 4}) << "the children must have had time to save";
+    ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("Rendez Vous", noteKey(next), noteValue(next), "Orbe.INI"));
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}), std::vector<std::string>{})
+        << "a save that runs to its end clears what the killed ones left";
 }
 
 } // namespace

@@ -131,18 +131,19 @@ void expectToldOnce(const ChildResult& result, const std::string& named = "Orbe.
         GTEST_SKIP() << result.findings;
     EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << "child status " << result.status;
     EXPECT_EQ(result.findings, "");
-    EXPECT_EQ(std::count(result.stderrText.begin(), result.stderrText.end(), '\n'), 1)
-        << "the failure must be told once, not at every save:\n"
+    // A file there that cannot be read is told once too, by the first read.
+    const auto told = [&](const char* what) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = result.stderrText.find(what, at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(told("cannot save"), 1u) << "the failure must be told once, not at every save:\n" << result.stderrText;
+    EXPECT_LE(told("cannot read"), 1u) << result.stderrText;
+    EXPECT_EQ(std::count(result.stderrText.begin(), result.stderrText.end(), '\n'),
+              static_cast<std::ptrdiff_t>(told("cannot save") + told("cannot read")))
         << result.stderrText;
     EXPECT_NE(result.stderrText.find(named), std::string::npos) << result.stderrText;
-}
-
-std::vector<std::string> leftovers(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().string().ends_with(".tmp"))
-            names.push_back(entry.path().filename().string());
-    return names;
 }
 
 TEST(HostileFolder, ReadOnlyFolderKeepsReadingAndTellsOnce) {
@@ -169,7 +170,7 @@ TEST(HostileFolder, ReadOnlyFolderKeepsReadingAndTellsOnce) {
             EXPECT_NE(result.stderrText.find("lock"), std::string::npos) << result.stderrText;
         }
         EXPECT_EQ(dir.read("Orbe.INI"), Settings);
-        EXPECT_TRUE(leftovers(dir.path()).empty());
+        EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}), std::vector<std::string>{});
     }
 }
 
@@ -199,7 +200,8 @@ TEST(HostileFolder, FullDiskKeepsTheOldFileAndTellsOnce) {
             ::close(fd);
         }
         useRefusingProfile(found, dir.str(), file, bytes);
-        found.check(leftovers(dir.path()).empty(), "a half-written copy was left behind");
+        found.check(test::LeftBehind(dir.path(), {"Orbe.INI"}, {"filler"}).empty(),
+                    "a half-written copy was left behind");
 
         // Room again: the next save goes through and keeps everything.
         fs::remove(dir.path() / "filler");
@@ -268,7 +270,8 @@ TEST(HostileFolder, SymbolicLinksThatLeadNowhereWritable) {
         EXPECT_EQ(fs::read_symlink(dir.path() / "Orbe.INI").string(), to);
         EXPECT_FALSE(fs::exists(dir.path() / "missing-folder"));
         EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
-        EXPECT_TRUE(leftovers(dir.path()).empty());
+        EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}, {"elsewhere", "pipe"}), std::vector<std::string>{})
+            << "nothing is made beside a link that leads nowhere writable";
     }
 }
 

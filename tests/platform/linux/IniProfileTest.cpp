@@ -54,6 +54,7 @@ TEST(IniProfileRead, FollowsTheWindowsReadingRules) {
         const char* key;
         int readSize;
         const char* expected;
+        const char* fallback = "dflt";
     };
     const Case cases[] = {
         {"absent key gives the default", "[S]\nother=1\n", "S", "k", 30, "dflt"},
@@ -65,6 +66,10 @@ TEST(IniProfileRead, FollowsTheWindowsReadingRules) {
         {"cut counts characters, never splits one", "[S]\nk=\xC3\xA9\xC3\xA9\xC3\xA9\n", "S", "k", 3,
          "\xC3\xA9\xC3\xA9"},
         {"the default is cut too", "", "S", "k", 3, "df"},
+        {"the default's trailing spaces are trimmed", "", "S", "k", 30, "dflt", "dflt  "},
+        {"only its trailing spaces", "[S]\n", "S", "k", 30, "  d\tf", "  d\tf "},
+        {"a default of spaces alone gives nothing", "[S]\n", "S", "k", 30, "", "   "},
+        {"a found value keeps what the default would lose", "[S]\nk='v  '\n", "S", "k", 30, "v  ", "dflt  "},
         {"first section of a name wins", "[S]\nk=1\n[s]\nk=2\nj=3\n", "S", "j", 30, "dflt"},
         {"first key of a name wins", "[S]\nk=1\nK=2\n", "S", "k", 30, "1"},
         {"split at the first equals sign", "[S]\nk = a=b\n", "S", "k", 30, "a=b"},
@@ -88,7 +93,7 @@ TEST(IniProfileRead, FollowsTheWindowsReadingRules) {
     IniProfileService profile(dir.str());
     for (const Case& c : cases) {
         dir.write("Orbe.INI", c.file);
-        EXPECT_EQ(profile.readPrivate(c.section, c.key, "dflt", c.readSize, "Orbe.INI"), c.expected) << c.what;
+        EXPECT_EQ(profile.readPrivate(c.section, c.key, c.fallback, c.readSize, "Orbe.INI"), c.expected) << c.what;
     }
 }
 
@@ -113,66 +118,6 @@ TEST(IniProfileRead, FindsFilesAndSeesEveryChange) {
     EXPECT_EQ(profile.readPrivate("S", "k", "", 30, "Orbe.INI"), "3");
     fs::remove(dir.path() / "Orbe.INI");
     EXPECT_EQ(profile.readPrivate("S", "k", "gone", 30, "Orbe.INI"), "gone");
-}
-
-// The file read ahead while the program starts is used only while it is still the file on disk.
-TEST(IniProfileRead, ReadAheadIsUsedOnlyWhileTheFileIsUnchanged) {
-    TempDir dir;
-    dir.write("Orbe.INI", "[S]\nk=1\n");
-    struct Case {
-        const char* name;
-        std::function<void()> meanwhile;
-        std::string expected;
-    } cases[] = {
-        {"unchanged", [] {}, "1"},
-        {"edited in place, same size", [&] { dir.write("Orbe.INI", "[S]\nk=2\n"); }, "2"},
-        {"saved by another instance",
-         [&] { ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("S", "k", "3", "Orbe.INI")); }, "3"},
-        {"removed", [&] { fs::remove(dir.path() / "Orbe.INI"); }, "gone"},
-        {"made again", [&] { dir.write("Orbe.INI", "[S]\nk=4\n"); }, "4"},
-    };
-    for (const Case& c : cases) {
-        IniProfileService profile(dir.str());
-        profile.readAhead("Orbe.INI");
-        // Time for the read ahead to finish first, so that the change comes after it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        c.meanwhile();
-        EXPECT_EQ(profile.readPrivate("S", "k", "gone", 30, "Orbe.INI"), c.expected) << c.name;
-    }
-}
-
-// A large file's first sections are read from its head while the rest is still being read: only a
-// section wholly there is, and only while the file is the version read.
-TEST(IniProfileRead, ReadAheadAnswersOnlyWholeSectionsFromTheHead) {
-    TempDir dir;
-    std::string notes = "[Rendez Vous]\n";
-    for (int i = 0; notes.size() < (2 << 20); ++i)
-        notes += "k" + std::to_string(i) + "=1/a note of some length, as years of notes have\n";
-    const std::string settings = "[Pavonet Dayscape]\nMode=WEEKLY\n[Other]\nk=head\n";
-    const std::string later = "[pavonet dayscape]\nX=ignored\n[Late]\nk=late\n[Other]\nk=ignored\n";
-    dir.write("Orbe.INI", settings + notes + later);
-    struct Case {
-        const char* section;
-        const char* key;
-        const char* expected;
-    } cases[] = {
-        {"Pavonet Dayscape", "Mode", "WEEKLY"},
-        {"PAVONET DAYSCAPE", "X", "none"}, // a later section of the same name is ignored
-        {"Other", "k", "head"},
-        {"Rendez Vous", "k0", "1/a note of some length, as years of notes have"},
-        {"Late", "k", "late"},
-    };
-    for (const Case& c : cases) {
-        IniProfileService profile(dir.str());
-        profile.readAhead("Orbe.INI");
-        EXPECT_EQ(profile.readPrivate(c.section, c.key, "none", 255, "Orbe.INI"), c.expected) << c.section;
-    }
-
-    IniProfileService profile(dir.str());
-    profile.readAhead("Orbe.INI");
-    ASSERT_TRUE(IniProfileService(dir.str()).writePrivate("Pavonet Dayscape", "Mode", "DAILY", "Orbe.INI"));
-    EXPECT_EQ(profile.readPrivate("Pavonet Dayscape", "Mode", "none", 255, "Orbe.INI"), "DAILY")
-        << "a file saved meanwhile is read again";
 }
 
 // A failed save goes to the reporter the service was given, naming the file and why; the standard
@@ -207,7 +152,10 @@ TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {
         std::string_view after;
     };
     const Case cases[] = {
-        {"new file", "", "Pavonet Dayscape", "ImageDir", "/home/a/", "[Pavonet Dayscape]\nImageDir=/home/a/\n"},
+        {"new file, in CR LF", "", "Pavonet Dayscape", "ImageDir", "/home/a/",
+         "[Pavonet Dayscape]\r\nImageDir=/home/a/\r\n"},
+        {"a file of one line without a line end goes on in CR LF", "[S]", "S", "j", "2", "[S]\r\nj=2"},
+        {"so does a new section after it", "k=1", "T", "j", "2", "k=1\r\n[T]\r\nj=2\r\n"},
         {"replace keeps comments and CR LF byte for byte", WindowsFile, "pavonet dayscape", "MODE", "YEARLY",
          "; Dayscape settings\r\n\r\n[Pavonet Dayscape]\r\nMode=YEARLY\r\n  ; the picture folder\r\n"
          "ImageDir = C:\\PICTURES\r\n\r\n[Rendez Vous]\r\n19950307=2/R\xE9union\r\n"},
@@ -225,7 +173,8 @@ TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {
          "[S]\nk=9\nk=2\n[S]\nk=3\n"},
         {"a line break in a value cannot start a new line", "[S]\nk=1\n", "S", "k", "a\n[S]\rb", "[S]\nk=a [S] b\n"},
         {"value stored as UTF-8", "[S]\nk=1\n", "S", "k", "No\xC3\xABl", "[S]\nk=No\xC3\xABl\n"},
-        {"byte order mark kept in front", "\xEF\xBB\xBF", "S", "k", "1", "\xEF\xBB\xBF[S]\nk=1\n"},
+        {"byte order mark kept in front", "\xEF\xBB\xBF", "S", "k", "1", "\xEF\xBB\xBF[S]\r\nk=1\r\n"},
+        {"an LF file stays LF", "[S]\nk=1\n", "T", "j", "2", "[S]\nk=1\n[T]\nj=2\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -235,6 +184,40 @@ TEST(IniProfileWrite, ChangesOnlyTheLinesOfItsKey) {
         EXPECT_TRUE(profile.writePrivate(c.section, c.key, c.value, "Orbe.INI")) << c.what;
         EXPECT_EQ(dir.read("Orbe.INI"), c.after) << c.what;
     }
+}
+
+// Names a file cannot hold are refused with one failure before anything touches the disk: no
+// configuration folder is made, and no lock beside the program for a file without a name.
+TEST(IniProfileWrite, RefusesWhatCannotBeStoredBeforeTouchingTheDisk) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"empty file name", "S", "k", ""},
+        {"a folder's name", "S", "k", dir.str() + "conf/"},
+        {"line break in a key", "S", "a\nb", "Orbe.INI"},
+        {"equals sign in a key", "S", "a=b", "Orbe.INI"},
+        {"closing bracket in a section", "a]b", "k", "Orbe.INI"},
+        {"key that reads as a comment", "S", ";k", "Orbe.INI"},
+        {"key that reads as a header", "S", "[k", "Orbe.INI"},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    for (const std::string& folder : {dir.str() + "conf", std::string()}) {
+        IniProfileService profile(folder, IniProfileService::Limits{});
+        for (const Case& c : cases) {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(profile.writePrivate(c.section, c.key, "1", c.file)) << c.what;
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(profile.lastWriteFailure().kind, WriteFailure::Kind::BadName) << c.what;
+        }
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(dir.path())) << fs::directory_iterator(dir.path())->path();
 }
 
 TEST(IniProfileWrite, RoundTripsTextOfEitherEncoding) {
@@ -262,7 +245,7 @@ TEST(IniProfileWrite, CreatesTheFolderKeepsModeAndLinks) {
     TempDir dir;
     IniProfileService fresh(dir.str() + "a/b/dayscape");
     ASSERT_TRUE(fresh.writePrivate("S", "k", "1", "Orbe.INI"));
-    EXPECT_EQ(dir.read("a/b/dayscape/Orbe.INI"), "[S]\nk=1\n");
+    EXPECT_EQ(dir.read("a/b/dayscape/Orbe.INI"), "[S]\r\nk=1\r\n");
 
     // The settings file links to a file elsewhere: the link stays, its target gets the value.
     const std::string target = dir.write("elsewhere/real.ini", "[S]\nk=1\n");
@@ -314,8 +297,7 @@ TEST(IniProfileWrite, FailsCleanlyAndSaysSoOnce) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write must report its failure";
     EXPECT_EQ(dir.read("Orbe.INI"), WindowsFile);
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        EXPECT_TRUE(entry.path().filename().string().find(".tmp") == std::string::npos) << entry.path();
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}, {"WIN.INI"}), std::vector<std::string>{});
 
     if (geteuid() != 0) { // the owner of every file can write in a read-only folder
         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -346,8 +328,7 @@ TEST(IniProfileWrite, KilledWriterLeavesAWholeFile) {
     EXPECT_NE(reader.readPrivate("S", "counter", "none", 30, "Orbe.INI"), "none") << "some writes went through";
     // The next save clears what the killed writer left behind.
     ASSERT_TRUE(reader.writePrivate("S", "counter", "next", "Orbe.INI"));
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}), std::vector<std::string>{});
 }
 
 TEST(IniProfileWrite, TwoInstancesSavingAtOnceLoseNothing) {

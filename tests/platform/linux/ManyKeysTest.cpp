@@ -54,10 +54,10 @@ TEST(IniFileWithValues, GivesWhatOneKeyAtATimeGives) {
             << c.name;
 }
 
-// A file as large as years of notes is indexed on several threads: the same rules must hold there.
-// Its keys fill many regions of the index, with a repeat of each name later on, a later section of
-// the same name, and one Windows-1252 byte at the very end, past where any thread splits the work.
-TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFilesOnEveryThread) {
+// A file as large as years of notes: the index grows many times over while it is filled, and the
+// same rules must hold. A repeat of each name comes later on, then a later section of the same name,
+// and one Windows-1252 byte at the very end.
+TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFiles) {
     constexpr int Keys = 300'000;
     std::string bytes = "[Rendez Vous]\n";
     for (int i = 0; i < Keys; ++i)
@@ -79,53 +79,38 @@ TEST(IniFileLarge, FirstSectionAndKeyWinAndTheEncodingIsTheWholeFilesOnEveryThre
     EXPECT_EQ(file.keyNames("Rendez Vous").size(), std::size_t{Keys});
 }
 
-// A large file is split into pieces of whole lines, parsed on threads of their own: cut anywhere, it
-// must read and edit as the whole file does. Small files cut into up to eight pieces put a cut at
-// every kind of place: inside a CR LF, before a header, in a section that goes on past the cut, in a
-// later section of a name already seen.
-TEST(IniFilePieces, ReadAndEditAsTheWholeFile) {
-    const std::string files[] = {
-        "[S]\r\na=1\r\nb=2\r\n[T]\r\na=3\r\n[s]\r\nc=4\r\n[U]\r\nd=5",
-        "\xEF\xBB\xBF"
-        "a=outside\n[S]\na=1\n\n; note\n[S]\nb=ignored\n[T]\nA=2\na=3\n",
-        "[S]\ra=1\r\rb=2\r\n\n\r[T]\r  a = 3 \r\n",
-        "[S]\nlong=" + std::string(300, 'x') + "\nafter=1\n  [ T ]  \nk=caf\xE9\n[T]\nk=no\n",
-        "no section\nk=v\n",
-        "[S]\n",
-        "",
+// A save's new version keeps the old index, moved by the edit, where the edit only replaces values
+// or adds keys after every key: it must read, and be edited again, as a parse of its bytes is.
+TEST(IniFileEdit, TheMovedIndexReadsAndEditsAsAParse) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<IniFile::Change> changes;
+    } cases[] = {
+        {"a value in the middle grows", "[A]\r\nk=1\r\n[B]\r\nk=2\r\nj=3\r\n[C]\r\nk=4\r\n", {{"B", "k", "twenty"}}},
+        {"values shrink and grow in several sections",
+         "[A]\nk=long value\n[B]\nk=\n[a]\nk=x\n[C]\nk=4\n",
+         {{"A", "k", ""}, {"B", "k", "filled"}, {"C", "k", "4444"}}},
+        {"a new day at the end of the notes",
+         "[P]\r\nMode=WEEKLY\r\n[Rendez Vous]\r\n19960307=2/a\r\n",
+         {{"Rendez Vous", "19960308", "1/b"}, {"Rendez Vous", "19960307", "2/changed"}}},
+        {"a key after a last line without a line end", "[S]\nk=1", {{"S", "j", "2"}, {"S", "i", "3"}}},
+        {"a key under a header that runs to the end", "[S", {{"S", "k", "1"}}},
+        {"a key into an empty section after the keys", "[A]\nk=1\n[B]\n", {{"B", "k", "2"}}},
+        {"a Windows-1252 file that becomes UTF-8", "[S]\nk=caf\xE9\nj=1\n", {{"S", "k", "plain"}}},
     };
-    for (const std::string& bytes : files) {
-        const IniFile whole(bytes);
-        for (std::size_t count = 2; count <= 8; ++count) {
-            const IniFile pieces(bytes, IniFile::InPieces{count});
-            EXPECT_EQ(pieces.encoding(), whole.encoding()) << bytes;
-            EXPECT_EQ(pieces.inUtf8(), whole.inUtf8()) << bytes;
-            for (const char* section : {"S", "T", "U"}) {
-                EXPECT_EQ(pieces.keyNames(section), whole.keyNames(section)) << bytes << count;
-                for (const char* key : {"a", "b", "c", "d", "k", "long", "after"})
-                    EXPECT_EQ(pieces.value(section, key), whole.value(section, key)) << bytes << count << key;
-                EXPECT_EQ(pieces.withValue(section, "a", "new"), whole.withValue(section, "a", "new")) << bytes;
-                EXPECT_EQ(pieces.withValue(section, "added", "x"), whole.withValue(section, "added", "x")) << bytes;
-            }
+    for (const auto& c : cases) {
+        const std::optional<IniFile> edited = IniFile(c.bytes).withChanges(c.changes);
+        ASSERT_TRUE(edited) << c.what;
+        const IniFile parsed{std::string(edited->bytes())};
+        EXPECT_EQ(edited->encoding(), parsed.encoding()) << c.what;
+        for (const char* section : {"A", "B", "C", "S", "P", "Rendez Vous"}) {
+            EXPECT_EQ(edited->entries(section), parsed.entries(section)) << c.what << " " << section;
+            for (const char* key : {"k", "j", "i", "new", "19960309"})
+                EXPECT_EQ(edited->withValue(section, key, "again"), parsed.withValue(section, key, "again"))
+                    << c.what << " " << section << " " << key;
         }
     }
-}
-
-// The head of a file, up to its last section header, holds each section before that header whole.
-TEST(IniFileHead, EndsAtTheLastHeaderThatStartsInIt) {
-    const struct {
-        std::string head;
-        std::size_t end;
-    } cases[] = {
-        {"[A]\nk=1\n[B]\nk=2\n", 8},
-        {"[A]\nk=1\n  [B", 8},                 // a header cut short still starts there
-        {"[A]\nk=1\nx[B]\n", 0},               // not a header
-        {"\xEF\xBB\xBF[A]\r\nk=1\r\n[B]", 13}, // after the byte order mark and CR LF
-        {"k=1\r[A]", 4},
-        {"", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IniFile::wholeSectionsIn(c.head), c.end) << c.head;
 }
 
 ino_t inodeOf(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -40,6 +41,87 @@ mode_t modeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+// Another program rewrites the file in place again and again, as "truncate -s 0; cat full >>" does:
+// cut to nothing, a moment when no one holds it, then appended to in pieces. Every read, by a command
+// that reads once and by a window that reads on, is of the whole file or fails with the reason:
+// never part of the notes with no failure.
+TEST(StoreWithAnotherWriter, ReadsDuringARewriteInPlaceAreWholeOrFail) {
+    TempDir dir;
+    constexpr int Notes = 20'000;
+    std::string full = "[Rendez Vous]\n";
+    for (int i = 0; i < Notes; ++i)
+        full += std::to_string(20000000 + i) + "=1/a note of some length, as years of them are\n";
+    const std::string path = dir.write("Orbe.INI", full);
+    const std::string last = std::to_string(20000000 + Notes - 1);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+            ::close(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+            std::this_thread::sleep_for(1ms); // the next command starting
+            const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            for (std::size_t at = 0; at < full.size(); at += 65536) {
+                if (::write(fd, full.data() + at, std::min<std::size_t>(65536, full.size() - at)) < 0)
+                    _exit(1);
+                std::this_thread::sleep_for(200us);
+            }
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(round % 5 * 10));
+        }
+        _exit(0);
+    }
+    const IniProfileService::Limits limits{.lockWait = 300ms, .writerWait = 300ms};
+    IniProfileService window(dir.str(), limits);
+    int whole = 0, failed = 0, partial = 0;
+    for (int status = 0; waitpid(writer, &status, WNOHANG) == 0;) {
+        const SectionRead read = IniProfileService(dir.str(), limits).readSection("Rendez Vous", 255, "Orbe.INI");
+        if (!read.failure.empty())
+            ++failed;
+        else if (read.entries.size() == Notes)
+            ++whole;
+        else
+            ++partial;
+        const std::string value = window.readPrivate("Rendez Vous", last, "", 255, "Orbe.INI");
+        if (value.empty() && window.readFailure("Orbe.INI").empty())
+            ++partial;
+    }
+    EXPECT_EQ(partial, 0) << whole << " whole reads, " << failed << " failed";
+    EXPECT_EQ(IniProfileService(dir.str()).readSection("Rendez Vous", 255, "Orbe.INI").entries.size(),
+              std::size_t{Notes});
+}
+
+// A program that keeps the file open for writing and writes nothing: the window's first read waits
+// for it and then says why; the reads after it do not each wait again, and a save still waits its
+// own time. Once that program has written and closed the file, the next read takes it.
+TEST(StoreWithAnotherWriter, AWindowWaitsForAnIdleWriterOnceNotAtEveryRead) {
+    TempDir dir;
+    const std::string file = dir.write("Orbe.INI", Settings);
+    IniProfileService window = quickService(dir.str());
+    const int editor = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(editor, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(window.readPrivate("Pavonet Dayscape", "Mode", "MONTHLY", 30, "Orbe.INI"), "MONTHLY");
+    EXPECT_NE(window.readFailure("Orbe.INI").find("another program"), std::string::npos);
+    const auto firstRead = std::chrono::steady_clock::now() - start;
+    for (int i = 0; i < 20; ++i)
+        window.readPrivate("Rendez Vous", "19960307", "", 255, "Orbe.INI");
+    const auto twentyMore = std::chrono::steady_clock::now() - start - firstRead;
+    EXPECT_GE(firstRead, 300ms);
+    EXPECT_LT(twentyMore, firstRead) << "each read waited again";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(window.writePrivate("Rendez Vous", "19960308", "1/x", "Orbe.INI"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.lastWriteFailure().kind, Kind::OtherWriter);
+    EXPECT_GE(std::chrono::steady_clock::now() - start - firstRead - twentyMore, 300ms) << "the save did not wait";
+
+    ASSERT_EQ(::write(editor, "19960308=1/by hand\n", 19), 19);
+    ::close(editor);
+    std::this_thread::sleep_for(50ms); // the moment a file changed in place must stand
+    EXPECT_EQ(window.readPrivate("Rendez Vous", "19960308", "", 255, "Orbe.INI"), "1/by hand");
+    EXPECT_EQ(window.readFailure("Orbe.INI"), "");
 }
 
 TEST(StoreWithAnotherWriter, WaitsWhileTheFileIsOpenForWritingThenKeepsBothChanges) {
@@ -136,9 +218,17 @@ TEST(StoreRefuses, AReadOnlyFileAndAnOversizedOne) {
     EXPECT_EQ(small.readPrivate("Rendez Vous", "19960307", "", 255, big), "");
     EXPECT_FALSE(small.writePrivate("Pavonet Dayscape", "ImageDir", "/x/", big));
     EXPECT_EQ(small.lastWriteFailure().kind, Kind::TooLarge);
+    // At the limit: a save that would grow the file past it is refused, so that the file still reads.
+    const std::string atLimit = dir.write("limit/Orbe.INI", Settings);
+    IniProfileService limited(dir.str(), {.maxFileSize = Settings.size()});
+    EXPECT_FALSE(limited.writePrivate("Rendez Vous", "19960308", "1/one more", atLimit));
+    EXPECT_EQ(limited.lastWriteFailure().kind, Kind::TooLarge);
+    EXPECT_TRUE(limited.writePrivate("Pavonet Dayscape", "Mode", "YEARLY", atLimit)) << "the same size is fine";
+    EXPECT_EQ(limited.readPrivate("Rendez Vous", "19960307", "", 255, atLimit), "2/Dentist");
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(dir.read("big/Orbe.INI"), Settings);
     EXPECT_NE(told.find("larger than"), std::string::npos) << told;
+    EXPECT_NE(told.find("would grow larger than"), std::string::npos) << told;
 }
 
 TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
@@ -164,11 +254,18 @@ TEST(StoreFiles, PrivateModesBackupAndShortTemporaryNames) {
     dir.write(".Orbe.INI~", "half a file");
     ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "WEEKLY", shared));
     EXPECT_FALSE(fs::exists(dir.path() / ".Orbe.INI~"));
+    // A save killed after its backup, before its rename, leaves the backup as a second name of the
+    // file: the next backup is made all the same, and leaves nothing behind.
+    fs::remove(dir.path() / "Orbe.INI.bak");
+    fs::create_hard_link(shared, dir.path() / "Orbe.INI.bak");
+    ASSERT_TRUE(profile.writePrivate("Pavonet Dayscape", "Mode", "DAILY", shared));
+    EXPECT_EQ(dir.read("Orbe.INI.bak"), "[Pavonet Dayscape]\nMode=WEEKLY\n[Rendez Vous]\n19960307=2/Dentist\n");
+    EXPECT_EQ(test::LeftBehind(dir.path(), {"Orbe.INI"}, {"new"}), std::vector<std::string>{});
     const std::string longName(NAME_MAX, 'n');
     ASSERT_TRUE(profile.writePrivate("S", "k", "1", dir.str() + longName));
-    EXPECT_EQ(dir.read(longName), "[S]\nk=1\n");
+    EXPECT_EQ(dir.read(longName), "[S]\r\nk=1\r\n");
     ASSERT_TRUE(profile.writePrivate("S", "k", "2", dir.str() + longName));
-    EXPECT_EQ(dir.read(longName), "[S]\nk=2\n");
+    EXPECT_EQ(dir.read(longName), "[S]\r\nk=2\r\n");
 }
 
 TEST(StoreSaves, SeveralKeysInOneReplaceAndAnUnchangedOneInNone) {
