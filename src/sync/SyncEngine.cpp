@@ -413,9 +413,14 @@ private:
 
 } // namespace
 
-std::optional<std::map<Date, NoteValue>> ReadNotesForSync(const AppointmentStore& store, std::string&) {
+std::optional<std::map<Date, NoteValue>> ReadNotesForSync(const AppointmentStore& store, std::string& error) {
+    NotesRead read = ReadNotesBetween(store, FirstNoteDay, LastNoteDay);
+    if (!read.failure.empty()) {
+        error = std::move(read.failure);
+        return std::nullopt;
+    }
     std::map<Date, NoteValue> notes;
-    for (DayNote& note : NotesBetween(store, FirstNoteDay, LastNoteDay)) {
+    for (DayNote& note : read.notes) {
         if (!note.note.empty())
             notes.emplace(note.day, NoteValue{std::move(note.note), note.colourIndex});
     }

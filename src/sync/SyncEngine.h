@@ -31,10 +31,9 @@ public:
     virtual std::string putAside(Date day, const std::string& text, std::string& error) = 0;
 };
 
-// The notes of every day that has text. FIXME: reads the file key by key; a sync must start from one
-// snapshot of the settings file known to be whole (a file rewritten meanwhile would show notes
-// missing, which the sync takes for deleted), and the profile service offers no such read yet. This
-// is the one place that reads the notes for a sync.
+// The notes of every day that has text, read at once from one version of the settings file known to be
+// whole: a file being rewritten must never look like notes deleted. Nothing, and error says why, when
+// the file cannot be read.
 std::optional<std::map<Date, NoteValue>> ReadNotesForSync(const AppointmentStore& store, std::string& error);
 
 struct SyncParts {

@@ -116,10 +116,39 @@ public:
     }
 };
 
+// The notes in memory, and a settings file that can stop being readable.
+class NotesProfile final : public ProfileService {
+public:
+    std::string readPrivate(std::string_view section, std::string_view key, std::string_view fallback, int readSize,
+                            const std::string& file) const override {
+        return unreadable.empty() ? notes.readPrivate(section, key, fallback, readSize, file) : std::string(fallback);
+    }
+    bool writePrivate(std::string_view section, std::string_view key, std::string_view value,
+                      const std::string& file) override {
+        return notes.writePrivate(section, key, value, file);
+    }
+    std::vector<std::string> keysOf(std::string_view section, const std::string& file) const override {
+        return unreadable.empty() ? notes.keysOf(section, file) : std::vector<std::string>{};
+    }
+    std::string readFailure(const std::string&) const override { return unreadable; }
+    std::string readSystem(std::string_view section, std::string_view key, std::string_view fallback,
+                           int readSize) const override {
+        return notes.readSystem(section, key, fallback, readSize);
+    }
+    bool writeSystem(std::string_view section, std::string_view key, std::string_view value) override {
+        return notes.writeSystem(section, key, value);
+    }
+    std::string windowsDirectory() const override { return notes.windowsDirectory(); }
+    WriteFailure lastWriteFailure() const override { return notes.lastWriteFailure(); }
+
+    MemoryProfile notes;
+    std::string unreadable; // why the file cannot be read; "" while it can
+};
+
 // One machine: its settings file and its pairing.
 struct Machine {
     Machine() { state.SettingsDir = "/config/"; }
-    MemoryProfile profile;
+    NotesProfile profile;
     MainState state;
     AppointmentStore store{profile, state};
     MemorySyncFiles files;
@@ -270,13 +299,29 @@ TEST(SyncEngine, AServerThatFailsLeavesTheNotesAsTheyWere) {
     a.sync(server);
     server.store("/cal/20270104@dayscape.ics",
                  IcalServerEvents(0, "").write(EventOfNote(Jan4, OwnUid(Jan4), {"From the phone", 0}), ""));
-    a.profile.failWrites = true;
+    a.profile.notes.failWrites = true;
     const SyncResult result = a.sync(server);
     EXPECT_EQ(result.status, SyncResult::Status::Failed);
     EXPECT_EQ(a.note(Jan4), "");
-    a.profile.failWrites = false;
+    a.profile.notes.failWrites = false;
     EXPECT_EQ(a.sync(server).received, 1);
     EXPECT_EQ(a.note(Jan4), "From the phone");
+}
+
+TEST(SyncEngine, ASettingsFileThatCannotBeReadIsNeverTakenForDeletedNotes) {
+    MemoryCollection server;
+    Machine a;
+    a.set(Jan4, "one");
+    a.set(Jan5, "two");
+    a.sync(server);
+    a.profile.unreadable = "Orbe.INI changed while it was read";
+    const SyncResult result = a.sync(server);
+    EXPECT_EQ(result.status, SyncResult::Status::Failed);
+    EXPECT_EQ(result.message, "Orbe.INI changed while it was read");
+    EXPECT_EQ(server.resources.size(), 2u);
+    EXPECT_EQ(server.writes, 2);
+    a.profile.unreadable.clear();
+    EXPECT_EQ(a.sync(server).summary, "0 notes sent, 0 received, 0 deleted, 0 days merged, 0 events left as they are");
 }
 
 TEST(SyncEngine, TextsTooLongToMergeKeepThisMachinesNoteAndPutTheServersAside) {
