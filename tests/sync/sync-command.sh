@@ -62,7 +62,7 @@ check_server() {
   on a 0 --set 2027-01-05 $'Trip\nbring the map'
   on a 0 --sync "$calendar"
   expect_out "2 notes sent, 0 received, 0 deleted, 0 days merged, 0 events left as they are"
-  grep -q "^SyncUrl=$calendar\$" "$work/a/Orbe.INI" || fail "$server: SyncUrl is not stored: $(cat "$work/a/Orbe.INI")"
+  tr -d '\r' <"$work/a/Orbe.INI" | grep -q "^SyncUrl=$calendar\$" || fail "$server: SyncUrl is not stored: $(cat "$work/a/Orbe.INI")"
   [ "$(resources "$calendar")" = $'20270104@dayscape.ics\n20270105@dayscape.ics' ] ||
     fail "$server: the calendar holds $(resources "$calendar")"
   dav GET "${calendar}20270105@dayscape.ics" >/dev/null
@@ -173,7 +173,7 @@ check_server() {
 
   # Off again, and documented as such.
   on a 0 --sync off
-  grep -q '^SyncUrl=$' "$work/a/Orbe.INI" || fail "$server: --sync off left $(grep SyncUrl "$work/a/Orbe.INI")"
+  tr -d '\r' <"$work/a/Orbe.INI" | grep -q '^SyncUrl=$' || fail "$server: --sync off left $(grep SyncUrl "$work/a/Orbe.INI")"
   on a 2 --sync
 }
 
