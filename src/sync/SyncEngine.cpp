@@ -6,7 +6,6 @@
 #include "sync/SyncPlan.h"
 
 #include <algorithm>
-#include <set>
 
 namespace dayscape {
 
