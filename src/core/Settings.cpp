@@ -19,7 +19,7 @@ namespace dayscape {
 
 namespace {
 
-constexpr std::array<SettingInfo, 8> Table{{
+constexpr std::array<SettingInfo, 9> Table{{
     {"Country", 30, ""},
     {"ImageDir", 255, ""},
     {"Mode", 30, "Monthly"},
@@ -30,6 +30,8 @@ constexpr std::array<SettingInfo, 8> Table{{
     {"Y", 30, "0"},
     // The screen's device pixel ratio in the last windowed run, for wallpapers made without a display.
     {"WallpaperScale", 30, "1"},
+    // The CalDAV collection the notes are synced with; "" when they are not synced.
+    {"SyncUrl", 1024, ""},
 }};
 
 constexpr double MinScale = 1;

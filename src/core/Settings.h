@@ -11,7 +11,7 @@
 
 namespace dayscape {
 
-enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale };
+enum class Setting { Country, ImageDir, Mode, UsingWallPaper, WallpaperCommand, X, Y, WallpaperScale, SyncUrl };
 
 struct SettingInfo {
     std::string_view key;

@@ -49,6 +49,7 @@ TEST(Settings, EveryKeyHasItsDefaultAndReadSize) {
         {Setting::WallpaperCommand, "WallpaperCommand", "", 1023},
         {Setting::X, "X", "0", 29},
         {Setting::Y, "Y", "0", 29},
+        {Setting::SyncUrl, "SyncUrl", "", 1023},
     };
     for (const Case& c : cases) {
         MemoryProfile profile;
