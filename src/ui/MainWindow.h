@@ -7,6 +7,7 @@
 #include "calendar/ViewContext.h"
 #include "core/MainState.h"
 #include "desktop/Background.h"
+#include "platform/Alarm.h"
 #include "platform/Clock.h"
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
@@ -14,16 +15,28 @@
 #include "platform/Environment.h"
 #include "platform/Events.h"
 #include "platform/HelpViewer.h"
+#include "platform/NoteSync.h"
+#include "platform/Notifier.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
+#include "platform/SyncDialog.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
+#include "ui/WindowSync.h"
 
 #include <memory>
 #include <string>
 
 namespace dayscape {
+
+// What the window's sync of the notes uses.
+struct SyncServices {
+    NoteSync& sync;
+    Alarm& alarm;       // when the next sync is due
+    Notifier& notifier; // a failure told once, without taking the keyboard
+    SyncDialog& dialog;
+};
 
 // The platform services, chosen in main() and faked in tests.
 struct Services {
@@ -41,6 +54,8 @@ struct Services {
     // The locale variables the language may follow; tests that leave it out get none.
     Environment environment = EmptyEnvironment;
     std::string builtInPicturesDir = {}; // the program's own landscapes, ending in "/"
+    // The notes' sync; nothing in a run that only makes a picture, which never reaches a server.
+    SyncServices* sync = nullptr;
 };
 
 class MainWindow final : public EventSink {
@@ -66,6 +81,8 @@ public:
     // The background picture being chosen while the window is made; the load handler leaves it to
     // FinishBackgroundReadAhead.
     std::unique_ptr<BackgroundReadAhead> backgroundReadAhead;
+    // What the window knows of its sync of the notes.
+    WindowSyncState sync;
 
 private:
     int m_handling = 0; // handlers running, nested ones included

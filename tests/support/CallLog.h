@@ -21,6 +21,10 @@ inline constexpr std::string_view Wallpaper = "wallpaper"; // "PATH|COMMAND" han
 inline constexpr std::string_view Window = "window";       // "move X,Y", "events", "capture PATH", "hide window", "end"
 inline constexpr std::string_view Dialog = "dialog";       // what a scripted dialog was clicked and closed
 inline constexpr std::string_view Tell = "tell";           // "TITLE: TEXT" told to the user
+inline constexpr std::string_view Sync = "sync";           // "start", "url URL", "password TEXT"
+inline constexpr std::string_view Alarm = "alarm";         // "set N ms", "cancel"
+inline constexpr std::string_view Notify = "notify";       // "TITLE|BODY" shown by the desktop
+inline constexpr std::string_view SyncDialog = "sync dialog"; // "ask URL|STATUS", "status STATUS"
 } // namespace call
 
 class CallLog {

@@ -19,10 +19,17 @@ struct FakeServices {
     FakeWindowHost host{log};
     FakeDialogHost dialogs{log};
     SeededRandom random;
+    FakeNoteSync sync{log};
+    FakeAlarm alarm{log};
+    FakeNotifier notifier{log};
+    FakeSyncDialog syncDialog{log};
+    SyncServices syncServices{sync, alarm, notifier, syncDialog};
 
     Services with(ProfileService& profile) {
-        return Services{profile, clock,   pictures, help,        wallpaper, system,
-                        host,    dialogs, random,   "/program/", "/data/"};
+        Services services{profile, clock,   pictures, help,        wallpaper, system,
+                          host,    dialogs, random,   "/program/", "/data/"};
+        services.sync = &syncServices;
+        return services;
     }
 };
 
