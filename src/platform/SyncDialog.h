@@ -9,6 +9,7 @@ namespace dayscape {
 
 // Its texts, in the run's language.
 struct SyncDialogTexts {
+    std::string entry; // the window's context menu entry that opens the dialog, its access key marked
     std::string title;
     std::string urlLabel;      // before the URL field, with its access key marked by "&"
     std::string urlHint;       // shown in the empty URL field: what a URL looks like

@@ -182,6 +182,7 @@ std::string SyncStatusText(const WindowSyncState& state, bool on, bool running, 
 SyncDialogTexts SyncDialogTextsIn(int languageCode) {
     const auto text = [languageCode](InLanguages words) { return std::string(words.in(languageCode)); };
     return {
+        .entry = text({"&Sync of the notes…", "&Synchronisation des notes…", "&Sincronización de las notas…"}),
         .title = text({"Dayscape: sync of the notes", "Dayscape : synchronisation des notes",
                        "Dayscape: sincronización de las notas"}),
         .urlLabel = text({"CalDAV calendar &URL:", "&URL du calendrier CalDAV :", "&URL del calendario CalDAV:"}),
