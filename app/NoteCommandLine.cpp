@@ -66,7 +66,7 @@ int getNote(Notes& notes, const QString& dateText) {
     if (!day)
         return fail(error, 2);
     if (const std::optional<DayNote> note = NoteOf(notes.store, *day))
-        print(note->note);
+        print(PrintedNote(note->note));
     return 0;
 }
 

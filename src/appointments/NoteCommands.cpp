@@ -70,20 +70,52 @@ std::optional<std::string> WhyNoteWouldNotReadBack(std::string_view note) {
     return std::nullopt;
 }
 
-std::string ListedNote(std::string_view note) {
+namespace {
+
+// A terminal takes the C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8)
+// as orders: ESC and CSI can recolour or rewrite what the user sees, BEL rings. Each is written as
+// its code instead, \x1b or \u009b.
+void appendControl(std::string& out, unsigned code) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += code < 0x80 ? "\\x" : "\\u00";
+    out += Hex[code >> 4];
+    out += Hex[code & 0xf];
+}
+
+enum class Layout { OneLine, AsWritten };
+
+std::string withControlsEscaped(std::string_view note, Layout layout) {
     std::string out;
     out.reserve(note.size());
-    for (char c : note) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c; break;
-        }
+    const bool oneLine = layout == Layout::OneLine;
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const auto c = static_cast<unsigned char>(note[i]);
+        if (c == '\\' && oneLine)
+            out += "\\\\";
+        else if ((c == '\n' || c == '\t') && !oneLine)
+            out += char(c);
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            appendControl(out, c);
+        else if (const unsigned next = i + 1 < note.size() ? static_cast<unsigned char>(note[i + 1]) : 0;
+                 c == 0xc2 && next >= 0x80 && next < 0xa0)
+            appendControl(out, static_cast<unsigned char>(note[++i]));
+        else
+            out += char(c);
     }
     return out;
 }
+
+} // namespace
+
+std::string ListedNote(std::string_view note) { return withControlsEscaped(note, Layout::OneLine); }
+
+std::string PrintedNote(std::string_view note) { return withControlsEscaped(note, Layout::AsWritten); }
 
 std::optional<DayNote> NoteOf(const AppointmentStore& store, Date day) {
     const std::string entry = store.ReadAppointment(day.year, day.month, day.day);

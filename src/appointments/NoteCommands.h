@@ -28,8 +28,12 @@ Date NextDay(Date day);
 std::optional<std::string> WhyNoteWouldNotReadBack(std::string_view note);
 
 // The note on one line for a listing: backslash, line feed, carriage return and tab (the field
-// separator) written as \\, \n, \r and \t.
+// separator) written as \\, \n, \r and \t, every other control character as its code (\x1b for ESC,
+// \u009b for CSI), so that a note cannot give the terminal orders.
 std::string ListedNote(std::string_view note);
+// The note as --get prints it: its lines and tabs as written, a carriage return as \r and every
+// other control character as its code, as in ListedNote.
+std::string PrintedNote(std::string_view note);
 
 struct DayNote {
     Date day;

@@ -11,9 +11,9 @@ namespace {
 
 constexpr int Columns = 37;
 constexpr int ColumnStep = 200;
-// The labels and the month numbers sit two pixels nearer the middle than the old screens had them:
-// with today's fonts a label touched the day beside it ("May01") and the numbers 10 to 12 lost their
-// last pixel at the picture's right edge.
+// The labels and the month numbers keep two pixels clear of their neighbours: with today's fonts, set
+// closer, a label touched the day beside it ("May01") and the numbers 10 to 12 lost their last pixel
+// at the picture's right edge.
 constexpr int LabelLeft = 20;
 constexpr int DayLeft = 350;
 constexpr int MonthNumberLeft = 7700;

@@ -36,8 +36,8 @@ constexpr std::array<int, 7> GridLeft{720, 1680, 2640, 3600, 4560, 5640, 6600};
 
 constexpr int weekRowTop(int row) { return 720 + 360 * row; }
 
-// The rows read like the design sheet, one control per row: clang-format would spread each over
-// a dozen lines.
+// One control per row, so that the table reads as the window is laid out: clang-format would spread
+// each row over a dozen lines.
 // clang-format off
 // The keyboard visits the button bar, then the calendar on display (one stop for the grid or the
 // week list, whichever day holds the keyboard), then the options panel, then the editor.

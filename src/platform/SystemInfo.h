@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the about box reports of the machine, in the terms of the old Windows services.
+// What the about box reports of the machine: the processor's class and flags, and how much of the
+// memory and of the task slots is still free.
 
 #include <cstdint>
 
@@ -13,9 +14,9 @@ inline constexpr std::uint32_t WF_ENHANCED = 0x0020;
 inline constexpr std::uint32_t WF_80x87 = 0x0400;
 
 struct SystemReadings {
-    std::uint32_t winFlags = 0;  // GetWinFlags
-    int gdiPercent = 0;          // GetFreeSystemResources(1)
-    int userPercent = 0;         // GetFreeSystemResources(2)
+    std::uint32_t winFlags = 0;  // the processor's class and flags, WF_ bits
+    int gdiPercent = 0;          // the share of memory still available, in percent
+    int userPercent = 0;         // the share of task slots still free, in percent
     std::uint64_t freeBytes = 0; // free memory in bytes
 };
 

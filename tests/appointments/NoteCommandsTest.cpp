@@ -86,6 +86,28 @@ TEST(ListedNote, OneLinePerNoteWithTabsAndBreaksEscaped) {
     EXPECT_EQ(ListingLine({{1996, 3, 7}, 2, "Dentist 10:00\nbring card"}), "1996-03-07\t2\tDentist 10:00\\nbring card");
 }
 
+// A note typed, set or imported with terminal orders in it is shown, never obeyed: ESC, BEL, DEL and
+// the C1 controls (CSI) by their codes; letters beside them, accents included, as they are.
+TEST(ListedNote, ControlCharactersAreShownByTheirCodes) {
+    struct Case {
+        std::string note, listed, printed;
+    };
+    const Case cases[] = {
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"ring\a\x7f", "ring\\x07\\x7f", "ring\\x07\\x7f"},
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\u009b2J", "csi\\u009b2J"},
+        {"caf\xc3\xa9 \xc2\xa0nbsp \xc2", "caf\xc3\xa9 \xc2\xa0nbsp \xc2", "caf\xc3\xa9 \xc2\xa0nbsp \xc2"},
+        {"two\nlines\tand\\ cr\rhere", "two\\nlines\\tand\\\\ cr\\rhere", "two\nlines\tand\\ cr\\rhere"},
+        {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListedNote(c.note), c.listed) << c.note;
+        EXPECT_EQ(PrintedNote(c.note), c.printed) << c.note;
+    }
+}
+
 // The commands on a real settings file, as the window would find it afterwards.
 class NotesOnFile : public ::testing::Test {
 protected:

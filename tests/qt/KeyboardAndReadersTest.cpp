@@ -218,3 +218,28 @@ TEST_F(Readers, TheWindowsPictureCarriesNoKeyboardMark) {
     EXPECT_EQ(picture.copy(at).convertToFormat(QImage::Format_RGB32),
               withoutFocus.convertToFormat(QImage::Format_RGB32));
 }
+
+// The yearly grid's texts run to one pixel of its edges: the keyboard's frame is drawn where it
+// covers none of them, and still shows.
+TEST_F(Readers, TheYearlyGridsKeyboardFrameCoversNoneOfItsTexts) {
+    start("YEARLY");
+    QWidget* grid = widget("P_year");
+    ASSERT_TRUE(grid->hasFocus());
+    const QImage withFocus = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    grid->clearFocus();
+    const QImage withoutFocus = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(withFocus.size(), withoutFocus.size());
+    const QRgb back = qRgb(192, 192, 192);
+    int marked = 0;
+    for (int y = 0; y < withoutFocus.height(); ++y) {
+        for (int x = 0; x < withoutFocus.width(); ++x) {
+            const QRgb before = withoutFocus.pixel(x, y);
+            const QRgb after = withFocus.pixel(x, y);
+            if (before != back)
+                EXPECT_EQ(after, before) << "the frame covers a text at " << x << "," << y;
+            else if (after != before)
+                ++marked;
+        }
+    }
+    EXPECT_GT(marked, 2 * (withoutFocus.width() + withoutFocus.height()) - 8) << "the frame goes all round";
+}

@@ -2,7 +2,7 @@
 #pragma once
 // The about box's readings taken from the running Linux system.
 //
-// The old Windows figures have no exact Linux counterpart; these stand in for them:
+// How each figure is measured:
 // - processor class: every 64-bit processor, and any 32-bit one newer than a 386, counts as 486-class;
 // - maths coprocessor: the "fpu" flag of /proc/cpuinfo on x86, always present on other 64-bit
 //   processors, the "vfp"/"fpu" features on other 32-bit ones;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The 3D edges of the panels and frames: a light and a shadow line, as the old 3D controls drew them.
+// The 3D edges of the panels and frames: a light and a shadow line, one pixel each.
 
 #include "platform/ControlModel.h"
 
@@ -29,9 +29,8 @@ inline void drawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
     painter.drawLine(r, t, r, b);
 }
 
-// The keyboard's place: a two-pixel black frame, seen on every cell colour and on the grey of the
-// yearly picture; inset pixels inside the edge (clear of a panel's bevel, or close to the edge of a
-// picture whose texts run near it).
+// The keyboard's place: a two-pixel black frame, seen on every cell colour, inset pixels inside the
+// edge (clear of a panel's bevel).
 inline void drawFocusMark(QPainter& painter, const QRect& rect, int inset = 2) {
     if (rect.width() < 2 * inset + 2 || rect.height() < 2 * inset + 2)
         return;
@@ -40,6 +39,22 @@ inline void drawFocusMark(QPainter& painter, const QRect& rect, int inset = 2) {
     painter.setBrush(Qt::NoBrush);
     const qreal edge = inset + 1; // the pen is centred on the line: it covers the pixels either side
     painter.drawRect(QRectF(rect).adjusted(edge, edge, -edge, -edge));
+    painter.restore();
+}
+
+// The keyboard's place on a picture whose texts run to one pixel of its edge: the outermost pixels
+// alone, so that it covers none of them, dotted black and white, so that it shows on the picture's
+// grey and on the black around it.
+inline void drawEdgeFocusMark(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    const QRectF edge = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); // the middle of the outer pixels
+    painter.setPen(QPen(QColor(255, 255, 255), 1));
+    painter.drawRect(edge);
+    QPen dots(QColor(0, 0, 0), 1, Qt::CustomDashLine, Qt::FlatCap);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(edge);
     painter.restore();
 }
 

@@ -44,7 +44,7 @@ void CommandControl::paintEvent(QPaintEvent*) {
         QPoint at((width() - m_face.width()) / 2, (height() - m_face.height()) / 2);
         if (down)
             at += QPoint(1, 1);
-        // Left as it is when its frame is disabled, as the old buttons were: only the clicks stop.
+        // Left as it is when its frame is disabled: the face keeps its colours and only the clicks stop.
         painter.drawImage(at, m_face);
     }
     if (hasFocus()) {

@@ -105,8 +105,6 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_back);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
-    if (hasFocus())
-        drawFocusMark(painter, rect(), 1);
     double fontPoints = -1;
     bool fontBold = false;
     double ascent = 0;
@@ -122,10 +120,12 @@ void PictureBoxControl::paintEvent(QPaintEvent*) {
             ascent = QFontMetricsF(font, this).ascent();
         }
         painter.setPen(toQColor(item.colour));
-        // Texts are placed by their top-left corner, as the old drawing surface placed them.
+        // Texts are placed by their top-left corner, where the layout's twips put them.
         painter.drawText(QPointF(item.x / double(TwipsPerPixel), item.y / double(TwipsPerPixel) + ascent),
                          QString::fromStdString(item.text));
     }
+    if (hasFocus())
+        drawEdgeFocusMark(painter, m_border ? rect().adjusted(1, 1, -1, -1) : rect());
     if (m_border) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
