@@ -2,6 +2,7 @@
 // Dayscape: the calendar window, or one picture of it for a file or the desktop.
 
 #include "NoteCommandLine.h"
+#include "SyncCommand.h"
 #include "core/Language.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
 
     // The note commands need no window system at all, so they start no GUI.
     std::unique_ptr<QCoreApplication> app;
-    if (NoteOptions::anyCommand(argc, argv))
+    if (NoteOptions::anyCommand(argc, argv) || hasArgument(argc, argv, "--sync"))
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
@@ -181,10 +182,13 @@ int main(int argc, char** argv) {
     parser.addOptions({configOption, dataOption, renderOption, wallpaperOption});
     const NoteOptions noteOptions;
     noteOptions.addTo(parser);
+    const QCommandLineOption syncOption = SyncOption();
+    parser.addOption(syncOption);
     parser.addOptions({helpOption, versionOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText() + QStringLiteral(" (see --help)"), 2);
-    const bool noteCommand = noteOptions.anyCommand(parser);
+    const bool syncCommand = parser.isSet(syncOption);
+    const bool noteCommand = noteOptions.anyCommand(parser) || syncCommand;
     if (!parser.positionalArguments().isEmpty() && !noteCommand)
         return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(parser.positionalArguments().first()),
                     2);
@@ -212,6 +216,10 @@ int main(int argc, char** argv) {
         return parser.value(option).toStdString();
     };
     const std::string configDir = ConfigDirectory(optional(configOption));
+    if (syncCommand && noteOptions.anyCommand(parser))
+        return fail(QStringLiteral("--sync goes alone, without the other commands"), 2);
+    if (syncCommand)
+        return RunSyncCommand(parser, configDir);
     if (noteCommand)
         return RunNoteCommand(parser, noteOptions, configDir);
     // Neither folder is made here: the first settings write makes the configuration folder, and the

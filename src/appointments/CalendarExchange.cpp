@@ -64,10 +64,16 @@ std::vector<AllDayEvent> NotesAsEvents(const AppointmentStore& store) {
         event.uid = AppointmentStore::AppointmentKey(note.day.year, note.day.month, note.day.day) + "@dayscape";
         event.summary = firstLine(note.note);
         event.description = std::move(note.note);
-        event.category = std::string(ColourNames[static_cast<std::size_t>(note.colourIndex)]);
+        event.category = std::string(ColourName(note.colourIndex));
         events.push_back(std::move(event));
     }
     return events;
+}
+
+std::string_view ColourName(int colourIndex) {
+    if (colourIndex < 0 || colourIndex >= static_cast<int>(ColourNames.size()))
+        return ColourNames[0];
+    return ColourNames[static_cast<std::size_t>(colourIndex)];
 }
 
 std::string OccurrenceLine(const Occurrence& occurrence) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dayscape {
@@ -16,6 +17,10 @@ namespace dayscape {
 // colour's name as category and a uid made of the date alone, so that a calendar subscribed to the
 // file updates its copy instead of adding a second one.
 std::vector<AllDayEvent> NotesAsEvents(const AppointmentStore& store);
+
+// The category a colour is exported as: "Grey", "Yellow", "Green", "Cyan", "Magenta" (Grey for any
+// index out of range).
+std::string_view ColourName(int colourIndex);
 
 // The line an event becomes: "HH:MM summary", or the summary alone for an all-day event.
 std::string OccurrenceLine(const Occurrence& occurrence);

@@ -33,6 +33,7 @@ struct SyncResult {
     int leftAlone = 0;         // events of the collection that are no note (timed, repeating...) and stay as they are
     bool notesChanged = false; // the settings file was written: the notes on screen may be out of date
     std::string summary;       // Completed: the one line `--sync` prints
+    std::string asideFile;     // a merged day's server text too long to join the note was kept here
 };
 
 class NoteSync {

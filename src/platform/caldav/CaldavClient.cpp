@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/caldav/CaldavClient.h"
+
+#include <QEventLoop>
+#include <QNetworkRequest>
+
+namespace dayscape::caldav {
+
+namespace {
+
+constexpr const char* Xml = "application/xml; charset=utf-8";
+constexpr const char* Calendar = "text/calendar; charset=utf-8";
+
+QString reason(int status) {
+    switch (status) {
+    case 400: return QStringLiteral("400 Bad Request");
+    case 403: return QStringLiteral("403 Forbidden");
+    case 404: return QStringLiteral("404 Not Found");
+    case 405: return QStringLiteral("405 Method Not Allowed");
+    case 409: return QStringLiteral("409 Conflict");
+    case 415: return QStringLiteral("415 Unsupported Media Type");
+    case 500: return QStringLiteral("500 Internal Server Error");
+    case 502: return QStringLiteral("502 Bad Gateway");
+    case 503: return QStringLiteral("503 Service Unavailable");
+    case 507: return QStringLiteral("507 Insufficient Storage");
+    default: return QString::number(status);
+    }
+}
+
+bool isSuccess(int status) { return status >= 200 && status < 300; }
+
+} // namespace
+
+CaldavClient::CaldavClient(const QUrl& collection, PasswordSources passwords)
+    : m_collection(collection), m_passwords(std::move(passwords)) {
+    QString path = m_collection.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        m_collection.setPath(path + QLatin1Char('/'));
+    m_collection.setQuery(QString());
+    m_collection.setFragment(QString());
+}
+
+QString CaldavClient::where() const { return m_collection.host(); }
+
+QUrl CaldavClient::urlOf(const std::string& href) const {
+    QUrl url = m_collection;
+    url.setUserInfo(QString());
+    url.setPath(QString::fromStdString(href), QUrl::DecodedMode);
+    return url;
+}
+
+std::string CaldavClient::hrefOf(const std::string& name) const {
+    return m_collection.path(QUrl::FullyDecoded).toStdString() + name;
+}
+
+QNetworkReply* CaldavClient::start(const QByteArray& verb, const QUrl& url, const Headers& headers,
+                                   const QByteArray& body) {
+    QNetworkRequest request(url);
+    // A redirect is told to the user, who then syncs with the URL it names: followed silently, a
+    // write could land in another collection than the one paired.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(TransferTimeoutMs);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Dayscape"));
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    if (m_login)
+        request.setRawHeader("Authorization",
+                             "Basic " + (m_login->user + QLatin1Char(':') + m_login->password).toUtf8().toBase64());
+    return m_network.sendCustomRequest(request, verb, body);
+}
+
+CaldavClient::Answer CaldavClient::send(const QByteArray& verb, const QUrl& url, const Headers& headers,
+                                        const QByteArray& body) {
+    // A URL that names a user is a server known to ask: the password goes with the first request
+    // instead of after a 401.
+    if (!m_loginLooked && !m_collection.userName().isEmpty()) {
+        m_loginLooked = true;
+        m_login = FindLogin(m_collection, m_passwords);
+    }
+    Answer answer;
+    for (int round = 0; round < 2; ++round) {
+        QNetworkReply* reply = start(verb, url, headers, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        ++m_requests;
+        answer = Answer{};
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = reply->readAll();
+        answer.etag = reply->rawHeader("ETag");
+        answer.error = reply->error();
+        answer.errorText = reply->errorString();
+        answer.redirect = reply->header(QNetworkRequest::LocationHeader).toUrl();
+        reply->deleteLater();
+        if (answer.status == 401 && !m_loginLooked) {
+            m_loginLooked = true;
+            m_login = FindLogin(m_collection, m_passwords);
+            if (m_login)
+                continue;
+        }
+        if (m_login && answer.status != 0 && answer.status != 401)
+            m_loginTaken = true;
+        break;
+    }
+    return answer;
+}
+
+bool CaldavClient::succeeded(const Answer& answer, const QByteArray& verb, ServerFailure& failure) {
+    using Kind = ServerFailure::Kind;
+    if (isSuccess(answer.status))
+        return true;
+    const QString host = where();
+    QString detail;
+    if (answer.status == 0) {
+        switch (answer.error) {
+        case QNetworkReply::SslHandshakeFailedError:
+            failure.kind = Kind::Certificate;
+            detail = QStringLiteral("the certificate of %1 is not trusted (%2)").arg(host, answer.errorText);
+            break;
+        default:
+            failure.kind = Kind::Unreachable;
+            detail = QStringLiteral("cannot reach %1: %2").arg(host, answer.errorText);
+            break;
+        }
+    } else if (answer.status >= 300 && answer.status < 400) {
+        failure.kind = Kind::Redirect;
+        detail = QStringLiteral("%1 sends the calendar elsewhere (%2 to %3); sync with that URL if it is the calendar")
+                     .arg(host, QString::number(answer.status), answer.redirect.toDisplayString(QUrl::RemoveUserInfo));
+    } else if (answer.status == 401) {
+        failure.kind = Kind::Login;
+        if (m_login)
+            detail = QStringLiteral("%1 refused the login of %2 (password from %3)")
+                         .arg(host, m_login->user, m_login->source);
+        else if (m_collection.userName().isEmpty())
+            detail = QStringLiteral("%1 asks for a login: name the user in the URL (https://user@%1/...) or in "
+                                    "~/.netrc")
+                         .arg(host);
+        else
+            detail = QStringLiteral("%1 asks for the password of %2, and none was found in the keyring, ~/.netrc or "
+                                    "on a terminal")
+                         .arg(host, m_collection.userName());
+    } else if (answer.status == 403) {
+        failure.kind = Kind::Forbidden;
+        detail = QStringLiteral("%1 refused %2 (403 Forbidden)").arg(host, QString::fromLatin1(verb));
+    } else if (answer.status == 404) {
+        failure.kind = Kind::NotFound;
+        detail = QStringLiteral("%1 has no such calendar or event (404 Not Found)").arg(host);
+    } else if (answer.status == 412) {
+        failure.kind = Kind::Changed;
+        detail = QStringLiteral("an event changed on %1 during the sync").arg(host);
+    } else if (answer.status == 507) {
+        failure.kind = Kind::Full;
+        detail = QStringLiteral("%1 has no room left (507 Insufficient Storage)").arg(host);
+    } else {
+        failure.kind = Kind::Server;
+        detail = QStringLiteral("%1 answered %2 with %3").arg(host, QString::fromLatin1(verb), reason(answer.status));
+    }
+    failure.detail = detail.toStdString();
+    return false;
+}
+
+std::optional<Multistatus> CaldavClient::multistatus(const Answer& answer, const QUrl& url, ServerFailure& failure) {
+    std::optional<Multistatus> read = ReadMultistatus(answer.body, url);
+    if (!read) {
+        failure.kind = ServerFailure::Kind::Server;
+        failure.detail = QStringLiteral("%1 sent an answer that is no WebDAV multistatus").arg(where()).toStdString();
+    }
+    return read;
+}
+
+bool CaldavClient::syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure,
+                                  bool& tokenRefused) {
+    const QUrl url = urlOf(hrefOf(""));
+    const Answer answer = send("REPORT", url, {{"Depth", "0"}, {"Content-Type", Xml}}, SyncCollectionBody(token));
+    tokenRefused = !token.isEmpty() && (answer.status == 403 || answer.status == 409 || answer.status == 400) &&
+                   answer.body.contains("valid-sync-token");
+    if (!succeeded(answer, "REPORT", failure))
+        return false;
+    const std::optional<Multistatus> read = multistatus(answer, url, failure);
+    if (!read)
+        return false;
+    const QString self = url.path(QUrl::FullyDecoded);
+    listing.whole = token.isEmpty();
+    listing.syncToken = read->syncToken.toStdString();
+    for (const DavResponse& response : read->responses) {
+        if (response.href == self)
+            continue;
+        if (response.status == 404)
+            listing.removed.push_back(response.href.toStdString());
+        else if (isSuccess(response.status))
+            listing.items.push_back({response.href.toStdString(), response.etag.toStdString()});
+    }
+    return true;
+}
+
+// The collection's own response of a PROPFIND of depth 0; nothing when the server has no such
+// collection (a 404, or a multistatus that says 404 for it).
+std::optional<DavResponse> CaldavClient::collectionProperties(const QUrl& url, bool& missing, ServerFailure& failure) {
+    const Answer answer = send("PROPFIND", url, {{"Depth", "0"}, {"Content-Type", Xml}}, PropfindCollectionBody());
+    missing = answer.status == 404;
+    if (missing || !succeeded(answer, "PROPFIND", failure))
+        return std::nullopt;
+    const std::optional<Multistatus> read = multistatus(answer, url, failure);
+    if (!read)
+        return std::nullopt;
+    const QString self = url.path(QUrl::FullyDecoded);
+    for (const DavResponse& response : read->responses) {
+        if (response.href == self || read->responses.size() == 1) {
+            missing = response.status == 404;
+            if (!missing)
+                return response;
+        }
+    }
+    missing = true;
+    return std::nullopt;
+}
+
+bool CaldavClient::listWhole(const std::string& knownCtag, ServerListing& listing, ServerFailure& failure) {
+    const QUrl url = urlOf(hrefOf(""));
+    bool missing = false;
+    std::optional<DavResponse> collection = collectionProperties(url, missing, failure);
+    if (!collection && missing) {
+        // A calendar that does not exist yet is made, so the first sync of a new URL needs no other tool.
+        const Answer made =
+            send("MKCALENDAR", url, {{"Content-Type", Xml}}, MkcalendarBody(QStringLiteral("Dayscape")));
+        if (!succeeded(made, "MKCALENDAR", failure))
+            return false;
+        collection = collectionProperties(url, missing, failure);
+    }
+    if (!collection && !missing)
+        return false;
+    if (!collection || !collection->isCalendar) {
+        failure.kind = ServerFailure::Kind::NotFound;
+        failure.detail = QStringLiteral("%1 is no calendar collection").arg(url.toDisplayString()).toStdString();
+        return false;
+    }
+    listing = ServerListing{};
+    listing.ctag = collection->ctag.toStdString();
+    if (collection->offersSyncReport || !collection->syncToken.isEmpty()) {
+        bool refused = false;
+        return syncCollection(QString(), listing, failure, refused);
+    }
+    if (!knownCtag.empty() && listing.ctag == knownCtag) {
+        listing.unchanged = true;
+        return true;
+    }
+    const Answer query = send("REPORT", url, {{"Depth", "1"}, {"Content-Type", Xml}}, CalendarQueryBody());
+    if (!succeeded(query, "REPORT", failure))
+        return false;
+    const std::optional<Multistatus> items = multistatus(query, url, failure);
+    if (!items)
+        return false;
+    for (const DavResponse& response : items->responses) {
+        if (response.href != url.path(QUrl::FullyDecoded) && isSuccess(response.status))
+            listing.items.push_back({response.href.toStdString(), response.etag.toStdString()});
+    }
+    return true;
+}
+
+bool CaldavClient::list(const std::string& syncToken, const std::string& knownCtag, ServerListing& listing,
+                        ServerFailure& failure) {
+    if (!syncToken.empty()) {
+        bool refused = false;
+        if (syncCollection(QString::fromStdString(syncToken), listing, failure, refused))
+            return true;
+        // A token the server forgot, or a calendar gone: listed whole (and made again) below.
+        if (!refused && failure.kind != ServerFailure::Kind::NotFound)
+            return false;
+        failure = {};
+    }
+    return listWhole(knownCtag, listing, failure);
+}
+
+bool CaldavClient::fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched,
+                         ServerFailure& failure) {
+    if (hrefs.empty())
+        return true;
+    std::vector<QString> encoded;
+    encoded.reserve(hrefs.size());
+    for (const std::string& href : hrefs)
+        encoded.push_back(urlOf(href).path(QUrl::FullyEncoded));
+    const QUrl url = urlOf(hrefOf(""));
+    const Answer answer = send("REPORT", url, {{"Depth", "1"}, {"Content-Type", Xml}}, MultigetBody(encoded));
+    if (!succeeded(answer, "REPORT", failure))
+        return false;
+    const std::optional<Multistatus> read = multistatus(answer, url, failure);
+    if (!read)
+        return false;
+    for (const DavResponse& response : read->responses) {
+        if (isSuccess(response.status) && !response.calendarData.isEmpty())
+            fetched.push_back({response.href.toStdString(), response.etag.toStdString(),
+                               response.calendarData.toStdString()});
+    }
+    return true;
+}
+
+bool CaldavClient::put(const std::string& href, const std::string& text, const std::string& etag,
+                       std::string& newEtag, ServerFailure& failure) {
+    Headers headers{{"Content-Type", Calendar}};
+    if (etag.empty())
+        headers.emplace_back("If-None-Match", "*");
+    else
+        headers.emplace_back("If-Match", QByteArray::fromStdString(etag));
+    const Answer answer = send("PUT", urlOf(href), headers, QByteArray::fromStdString(text));
+    if (!succeeded(answer, "PUT", failure))
+        return false;
+    // A weak ETag names no exact version, so it cannot guard the next write.
+    newEtag = answer.etag.startsWith("W/") ? std::string() : answer.etag.toStdString();
+    return true;
+}
+
+bool CaldavClient::remove(const std::string& href, const std::string& etag, ServerFailure& failure) {
+    Headers headers;
+    if (!etag.empty())
+        headers.emplace_back("If-Match", QByteArray::fromStdString(etag));
+    return succeeded(send("DELETE", urlOf(href), headers, {}), "DELETE", failure);
+}
+
+} // namespace dayscape::caldav

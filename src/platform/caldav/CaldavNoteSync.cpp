@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/caldav/CaldavNoteSync.h"
+
+#include "core/Settings.h"
+#include "platform/caldav/Passwords.h"
+#include "platform/caldav/SyncRun.h"
+
+#include <QDir>
+#include <QMetaObject>
+
+namespace dayscape::caldav {
+
+CaldavNoteSync::CaldavNoteSync(ProfileService& profile, std::function<std::unique_ptr<ProfileService>()> makeProfile,
+                               const ServerEventText& events, QString stateFolder)
+    : m_profile(profile), m_makeProfile(std::move(makeProfile)), m_events(events),
+      m_stateFolder(std::move(stateFolder)), m_receiver(std::make_unique<QObject>()) {}
+
+CaldavNoteSync::~CaldavNoteSync() {
+    // A sync stops at its next request's answer at the latest; its result has no one to go to.
+    if (m_thread)
+        m_thread->wait();
+    m_receiver.reset();
+}
+
+std::string CaldavNoteSync::settingsFile() const {
+    return SettingsDirFrom(m_profile.windowsDirectory()) + std::string(SettingsFileName);
+}
+
+void CaldavNoteSync::setHandlers(ProgressHandler progress, ResultHandler result) {
+    m_progress = std::move(progress);
+    m_result = std::move(result);
+}
+
+bool CaldavNoteSync::running() const { return m_thread != nullptr; }
+
+std::string CaldavNoteSync::url() const { return ReadSetting(m_profile, settingsFile(), Setting::SyncUrl); }
+
+std::string CaldavNoteSync::setUrl(const std::string& url) {
+    std::string stored;
+    if (!url.empty()) {
+        QString why;
+        const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url), why);
+        if (!checked)
+            return why.toStdString();
+        stored = checked->toString().toStdString();
+    }
+    if (!WriteSetting(m_profile, settingsFile(), Setting::SyncUrl, stored))
+        return "the settings file could not be saved";
+    return {};
+}
+
+void CaldavNoteSync::setPassword(const std::string& password, PasswordHandler done) {
+    QString why;
+    const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url()), why);
+    std::string error;
+    if (!checked)
+        error = why.toStdString();
+    else if (checked->userName().isEmpty())
+        error = "the calendar URL names no user: write it https://user@host/...";
+    QString keyringError;
+    if (error.empty() &&
+        !Keyring::write(KeyringKey(checked->userName(), *checked), QString::fromStdString(password), keyringError))
+        error = "the password could not be kept in the keyring: " + keyringError.toStdString();
+    QMetaObject::invokeMethod(
+        m_receiver.get(), [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
+}
+
+void CaldavNoteSync::start() {
+    if (m_thread) {
+        m_again = true;
+        return;
+    }
+    const std::string stored = url();
+    QString why;
+    const std::optional<QUrl> checked = stored.empty() ? std::nullopt : SyncUrlOf(QString::fromStdString(stored), why);
+    if (!checked) {
+        SyncResult result;
+        if (!stored.empty()) {
+            result.status = SyncResult::Status::Failed;
+            result.message = why.toStdString();
+        }
+        QMetaObject::invokeMethod(
+            m_receiver.get(), [this, result] { if (m_result) m_result(result); }, Qt::QueuedConnection);
+        return;
+    }
+    QObject* receiver = m_receiver.get();
+    const QUrl url = *checked;
+    std::unique_ptr<ProfileService> profile = m_makeProfile();
+    m_thread.reset(QThread::create([this, receiver, url, profile = std::shared_ptr<ProfileService>(std::move(profile))] {
+        // No terminal to ask on: a missing password is told, and set from the window.
+        SyncRunParts parts{*profile, m_events, PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
+                           m_stateFolder,
+                           [this, receiver](const SyncProgress& progress) {
+                               QMetaObject::invokeMethod(
+                                   receiver, [this, progress] { if (m_progress) m_progress(progress); },
+                                   Qt::QueuedConnection);
+                           }};
+        const SyncResult result = RunSyncWith(url, std::move(parts));
+        QMetaObject::invokeMethod(receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
+    }));
+    m_thread->start();
+}
+
+void CaldavNoteSync::finished(const SyncResult& result) {
+    m_thread->wait();
+    m_thread.reset();
+    if (m_result)
+        m_result(result);
+    if (m_again) {
+        m_again = false;
+        start();
+    }
+}
+
+} // namespace dayscape::caldav
