@@ -3,68 +3,28 @@
 # The notes as other CalDAV tools meet them: vdirsyncer syncs the collection that `dayscape --sync`
 # filled into a folder, and khal, reading that folder, shows each note on its day; an all-day event
 # made with `khal new` and uploaded by vdirsyncer is a note after the next --sync, and stays one
-# event on the server when the note changes or is emptied. Run on a real Radicale with a password
-# and on a real Xandikos, each started here on a free port of 127.0.0.1.
-# Usage: sync-interop.sh path/to/dayscape
+# event on the server when the note changes or is emptied. Run on the real Radicale (with its
+# password) and Xandikos that caldav-servers.sh starts.
+# Usage: caldav-servers.sh vdirsyncer-khal.sh path/to/dayscape
 set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
-servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
 # A home of the test's own, with no session bus: the password comes from its ~/.netrc.
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work" TZ=UTC LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
-source "$(dirname "$0")/run-support.sh"
-for tool in radicale xandikos vdirsyncer khal; do
+source "$(dirname "$0")/../cli/run-support.sh"
+for tool in vdirsyncer khal; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-wait_port() { # port
-  for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-user=anne password='s3cret pass'
-printf 'machine 127.0.0.1 login %s password "%s"\n' "$user" "$password" >"$work/.netrc"
+printf 'machine 127.0.0.1 login %s password %s\n' "$RADICALE_USER" "$RADICALE_PASSWORD" >"$work/.netrc"
 chmod 600 "$work/.netrc"
 
-start_radicale() { # sets $url
-  local port
-  port="$(free_port)"
-  mkdir -p "$work/radicale"
-  printf '%s:%s\n' "$user" "$password" >"$work/radicale/users"
-  radicale --server-hosts "127.0.0.1:$port" --storage-filesystem-folder "$work/radicale/collections" \
-    --auth-type htpasswd --auth-htpasswd-filename "$work/radicale/users" --auth-htpasswd-encryption plain \
-    --logging-level warning >"$work/radicale/log" 2>&1 &
-  servers+=($!)
-  wait_port "$port" || { cat "$work/radicale/log"; return 1; }
-  url="http://$user@127.0.0.1:$port/$user/notes/"
-  vdir_auth=$'username = "'"$user"$'"\npassword = "'"$password"'"'
-}
-
-start_xandikos() { # sets $url
-  local port
-  port="$(free_port)"
-  mkdir -p "$work/xandikos"
-  xandikos -d "$work/xandikos/collections" --defaults -l 127.0.0.1 -p "$port" >"$work/xandikos/log" 2>&1 &
-  servers+=($!)
-  wait_port "$port" || { cat "$work/xandikos/log"; return 1; }
-  url="http://127.0.0.1:$port/user/calendars/notes/"
-  vdir_auth=""
-}
-
 # One server's round: a folder of settings, a vdirsyncer pair and a khal calendar of their own.
-round() { # name
-  local name="$1" config="$work/$1/config" folder="$work/$1/vdir"
+round() { # name url [vdirsyncer's login lines]
+  local name="$1" url="$2" vdir_auth="${3:-}" config="$work/$1/config" folder="$work/$1/vdir"
   mkdir -p "$config" "$folder" "$work/$1/status"
   cat >"$work/$name/vdirsyncer.conf" <<EOF
 [general]
@@ -83,7 +43,7 @@ fileext = ".ics"
 
 [storage notes_server]
 type = "caldav"
-url = "${url/$user@/}"
+url = "${url/*@/http://}"
 $vdir_auth
 EOF
   cat >"$work/$name/khal.conf" <<EOF
@@ -133,9 +93,12 @@ EOF
   run 0 --config-dir "$config" --set 2026-03-12 $'Swim at eight\nWith Anne'
   run 0 --config-dir "$config" --sync
   vdirsyncer_run sync
-  [ "$(grep -l '20260312' "$folder"/*.ics)" = "$made" ] ||
-    fail "$name: the day's events are now $(grep -l '20260312' "$folder"/*.ics | xargs -n1 basename), not $(basename "$made")"
-  khal_list | grep -qx '2026-03-12|Swim at eight|With Anne' ||
+  local ofTheDay
+  ofTheDay="$(grep -l '^DTSTART;VALUE=DATE:20260312' "$folder"/*.ics)"
+  [ "$ofTheDay" = "$made" ] ||
+    fail "$name: the day's events are now $(echo "$ofTheDay" | xargs -n1 basename), not $(basename "$made")"
+  # The description is the whole note, as for every note.
+  khal_list | grep -qx '2026-03-12|Swim at eight|Swim at eight' ||
     fail "$name: khal shows the changed note as '$(khal_list | grep 2026-03-12)'"
 
   # Emptied here, the day goes from khal too; the other days stay.
@@ -146,10 +109,9 @@ EOF
   [ "$(khal_list)" = "$want" ] || fail "$name: khal shows '$(khal_list)' after the day was emptied"
 }
 
-start_radicale || fail "radicale did not start"
-round radicale
-start_xandikos || fail "xandikos did not start"
-round xandikos
+round radicale "http://$RADICALE_USER@${RADICALE_URL#http://}$RADICALE_USER/notes/" \
+  $'username = "'"$RADICALE_USER"$'"\npassword = "'"$RADICALE_PASSWORD"'"'
+round xandikos "${XANDIKOS_URL}user/calendars/notes/"
 
 [ "$failures" -eq 0 ] && echo "sync with vdirsyncer and khal: all checks passed"
 exit $((failures > 0))
