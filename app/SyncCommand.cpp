@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncCommand.h"
 
+#include "CommandLine.h"
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "platform/caldav/Passwords.h"
 #include "platform/caldav/SyncFolder.h"
 #include "platform/caldav/SyncRun.h"
 #include "platform/ical/IcalServerEvents.h"
+#include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 
 #include <QDir>
@@ -21,11 +23,6 @@ namespace {
 
 constexpr const char* Usage = "usage: dayscape [--config-dir DIR] --sync [URL | off]";
 
-int fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "dayscape: %s\n", message.c_str());
-    return code;
-}
-
 // Notes sent of all, on one line of the terminal rewritten as the sync goes.
 void showProgress(const SyncProgress& progress) {
     std::fprintf(stderr, "\rdayscape: sending notes: %d of %d", progress.sent, progress.toSend);
@@ -36,11 +33,11 @@ void showProgress(const SyncProgress& progress) {
 
 } // namespace
 
-int RunSyncCommand(const QCommandLineParser& parser, const std::string& configDir) {
-    const QStringList given = parser.positionalArguments();
+int RunSync(const CommandLine& line) {
+    const QStringList given = line.positionalArguments();
     if (given.size() > 1)
-        return fail(std::string("--sync takes one URL at most\n") + Usage, 2);
-    IniProfileService profile(configDir);
+        return Fail(std::string("--sync takes one URL at most\n") + Usage, 2);
+    IniProfileService profile(ConfigDirectory(line.folder(Option::ConfigDir)));
     const std::string settings = SettingsDirFrom(profile.windowsDirectory()) + std::string(SettingsFileName);
     if (!given.isEmpty() && given.first() == QLatin1String("off")) {
         if (!WriteSetting(profile, settings, Setting::SyncUrl, ""))
@@ -52,17 +49,17 @@ int RunSyncCommand(const QCommandLineParser& parser, const std::string& configDi
         QString why;
         const std::optional<QUrl> url = caldav::SyncUrlOf(given.first(), why);
         if (!url)
-            return fail(why.toStdString(), 2);
+            return Fail(why.toStdString(), 2);
         if (!WriteSetting(profile, settings, Setting::SyncUrl, url->toString().toStdString()))
             return 1;
     }
     const std::string stored = ReadSetting(profile, settings, Setting::SyncUrl);
     if (stored.empty())
-        return fail(std::string("no calendar URL is stored yet: give one\n") + Usage, 2);
+        return Fail(std::string("no calendar URL is stored yet: give one\n") + Usage, 2);
     QString why;
     const std::optional<QUrl> url = caldav::SyncUrlOf(QString::fromStdString(stored), why);
     if (!url)
-        return fail("the stored calendar URL cannot be used: " + why.toStdString(), 1);
+        return Fail("the stored calendar URL cannot be used: " + why.toStdString(), 1);
 
     const IcalServerEvents events(std::time(nullptr), "-//Dayscape//Dayscape " + std::string(Version) + "//EN");
     caldav::PasswordSources passwords{QDir::homePath() + QStringLiteral("/.netrc"), caldav::AskOnTerminal, true};
@@ -71,7 +68,7 @@ int RunSyncCommand(const QCommandLineParser& parser, const std::string& configDi
         parts.progress = showProgress;
     const SyncResult result = caldav::RunSyncWith(*url, parts);
     if (result.status != SyncResult::Status::Completed)
-        return fail("sync failed: " + result.message);
+        return Fail("sync failed: " + result.message);
     if (!result.asideFile.empty())
         std::fprintf(stderr, "dayscape: a merged day's server text did not fit in its note: it is kept in %s\n",
                      result.asideFile.c_str());

@@ -7,7 +7,6 @@
 #include "core/Ascii.h"
 #include "core/Types.h"
 
-
 namespace dayscape {
 
 namespace {

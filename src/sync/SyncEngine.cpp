@@ -73,9 +73,8 @@ private:
         // A collection emptied or replaced on the server is a new pairing: nothing of the last one
         // may be taken for deleted there.
         const bool hadNotes = std::any_of(m_known.begin(), m_known.end(), [](const auto& k) { return k.second.day; });
-        const bool noteLeft = std::any_of(m_known.begin(), m_known.end(), [&](const auto& k) {
-            return k.second.day && m_listed.count(k.first);
-        });
+        const bool noteLeft = std::any_of(m_known.begin(), m_known.end(),
+                                          [&](const auto& k) { return k.second.day && m_listed.count(k.first); });
         if (hadNotes && !noteLeft)
             m_known.clear();
         m_next.url = m_url;
@@ -86,9 +85,9 @@ private:
 
     bool fetch(const std::vector<std::string>& hrefs) {
         for (std::size_t at = 0; at < hrefs.size(); at += FetchBatch) {
-            const std::vector<std::string> batch(hrefs.begin() + static_cast<std::ptrdiff_t>(at),
-                                                 hrefs.begin() + static_cast<std::ptrdiff_t>(
-                                                                     std::min(hrefs.size(), at + FetchBatch)));
+            const std::vector<std::string> batch(
+                hrefs.begin() + static_cast<std::ptrdiff_t>(at),
+                hrefs.begin() + static_cast<std::ptrdiff_t>(std::min(hrefs.size(), at + FetchBatch)));
             std::vector<ServerFetched> fetched;
             ServerFailure failure;
             if (!m_parts.server.fetch(batch, fetched, failure))
@@ -398,14 +397,14 @@ private:
     SyncParts m_parts;
     std::string m_url;
     SyncResult m_result;
-    std::map<std::string, SyncedItem> m_known;  // the last pairing, by resource
+    std::map<std::string, SyncedItem> m_known;   // the last pairing, by resource
     std::map<std::string, std::string> m_listed; // the server's resources now, and their versions
     std::map<std::string, ServerFetched> m_fetched;
     std::map<Date, NoteValue> m_here;
     std::map<Date, SyncedItem> m_base;
     std::map<Date, ServerNote> m_server;
     std::vector<SyncAction> m_actions;
-    SyncState m_next;                              // the pairing to save: what is settled
+    SyncState m_next;                            // the pairing to save: what is settled
     std::map<std::string, SyncedItem> m_pending; // notes of the pairing, by resource, as writes go
 };
 

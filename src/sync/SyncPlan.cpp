@@ -81,10 +81,13 @@ std::vector<SyncAction> PlanSync(const std::map<Date, NoteValue>& here, const st
         const NoteValue* mine = find(here, day);
         const SyncedItem* last = find(base, day);
         const ServerNote* theirs = find(server, day);
-        SyncAction action{day, DecideDay(mine ? std::optional(*mine) : std::nullopt,
-                                         last ? std::optional(last->note) : std::nullopt,
-                                         theirs ? std::optional(theirs->note) : std::nullopt),
-                          {}, {}, {}};
+        SyncAction action{day,
+                          DecideDay(mine ? std::optional(*mine) : std::nullopt,
+                                    last ? std::optional(last->note) : std::nullopt,
+                                    theirs ? std::optional(theirs->note) : std::nullopt),
+                          {},
+                          {},
+                          {}};
         if (theirs) {
             action.href = theirs->href;
             action.etag = theirs->etag;

@@ -51,6 +51,12 @@ for bad in "--get 2026-02-30" "--get 1899-12-31" "--get 10000-01-01" "--get 2026
     fail "$bad: standard error was not one 'dayscape:' line: $(cat "$work/err")"
 done
 run nonzero --set 2026-01-01 "ends in a blank "
+# Messages that name what is wrong with the note's text: a dash that needed "--" before it, bytes
+# that are not UTF-8.
+run 2 --set 2026-01-01 "-text"
+grep -q "'-text' begins with a dash: put -- before it" "$work/err" || fail "a dashed text: $(cat "$work/err")"
+run 2 --set 2026-01-01 "$(printf 'caf\351')"
+grep -qF "the note's text 'caf\\xe9' is not valid UTF-8" "$work/err" || fail "a Latin-1 text: $(cat "$work/err")"
 [ "$before" = "$(cat "$ini")" ] || fail "a refused command changed the file"
 
 # A file that is no calendar is refused as such.

@@ -79,7 +79,7 @@ filesystem_folder = $dir/collections
 [web]
 type = none
 [logging]
-level = warning
+level = info
 CONFIG
   radicale --config "$dir/config" >"$CALDAV_SERVERS_DIR/radicale.log" 2>&1 &
   pids+=($!)

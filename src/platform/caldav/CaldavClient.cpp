@@ -288,14 +288,14 @@ bool CaldavClient::fetch(const std::vector<std::string>& hrefs, std::vector<Serv
         return false;
     for (const DavResponse& response : read->responses) {
         if (isSuccess(response.status) && !response.calendarData.isEmpty())
-            fetched.push_back({response.href.toStdString(), response.etag.toStdString(),
-                               response.calendarData.toStdString()});
+            fetched.push_back(
+                {response.href.toStdString(), response.etag.toStdString(), response.calendarData.toStdString()});
     }
     return true;
 }
 
-bool CaldavClient::put(const std::string& href, const std::string& text, const std::string& etag,
-                       std::string& newEtag, ServerFailure& failure) {
+bool CaldavClient::put(const std::string& href, const std::string& text, const std::string& etag, std::string& newEtag,
+                       ServerFailure& failure) {
     Headers headers{{"Content-Type", Calendar}};
     if (etag.empty())
         headers.emplace_back("If-None-Match", "*");

@@ -35,7 +35,9 @@ public:
     int requests() const override { return m_requests; }
 
     // The login that the server took, typed on the terminal: to be kept in the keyring.
-    std::optional<Login> typedLogin() const { return m_login && m_login->typed && m_loginTaken ? m_login : std::nullopt; }
+    std::optional<Login> typedLogin() const {
+        return m_login && m_login->typed && m_loginTaken ? m_login : std::nullopt;
+    }
 
     // Seconds without any byte from the server after which a request is given up.
     static constexpr int TransferTimeoutMs = 60000;

@@ -80,23 +80,33 @@ void CaldavNoteSync::start() {
             result.message = why.toStdString();
         }
         QMetaObject::invokeMethod(
-            m_receiver.get(), [this, result] { if (m_result) m_result(result); }, Qt::QueuedConnection);
+            m_receiver.get(),
+            [this, result] {
+                if (m_result)
+                    m_result(result);
+            },
+            Qt::QueuedConnection);
         return;
     }
     QObject* receiver = m_receiver.get();
     const QUrl url = *checked;
     std::unique_ptr<ProfileService> profile = m_makeProfile();
-    m_thread.reset(QThread::create([this, receiver, url, profile = std::shared_ptr<ProfileService>(std::move(profile))] {
+    m_thread.reset(QThread::create([this, receiver, url,
+                                    profile = std::shared_ptr<ProfileService>(std::move(profile))] {
         // No terminal to ask on: a missing password is told, and set from the window.
         SyncRunParts parts{*profile, m_events, PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
-                           m_stateFolder,
-                           [this, receiver](const SyncProgress& progress) {
+                           m_stateFolder, [this, receiver](const SyncProgress& progress) {
                                QMetaObject::invokeMethod(
-                                   receiver, [this, progress] { if (m_progress) m_progress(progress); },
+                                   receiver,
+                                   [this, progress] {
+                                       if (m_progress)
+                                           m_progress(progress);
+                                   },
                                    Qt::QueuedConnection);
                            }};
         const SyncResult result = RunSyncWith(url, std::move(parts));
-        QMetaObject::invokeMethod(receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
     }));
     m_thread->start();
 }

@@ -13,13 +13,13 @@
 namespace dayscape::caldav {
 
 struct DavResponse {
-    QString href;      // the path, percent-decoded, resolved against the request's URL
-    int status = 200;  // the response's status, or that of the propstat that held the properties
+    QString href;     // the path, percent-decoded, resolved against the request's URL
+    int status = 200; // the response's status, or that of the propstat that held the properties
     QString etag;
     QString ctag;
     QString syncToken;
     QByteArray calendarData;
-    bool isCalendar = false;     // resourcetype holds calendar
+    bool isCalendar = false;       // resourcetype holds calendar
     bool offersSyncReport = false; // supported-report-set holds sync-collection
 };
 

@@ -35,7 +35,7 @@ struct Keyring {
 std::optional<Login> NetrcLogin(const QByteArray& netrc, const QString& host, const QString& user);
 
 struct PasswordSources {
-    QString netrcFile;                                        // ~/.netrc
+    QString netrcFile;                                                // ~/.netrc
     std::function<std::optional<QString>(const QString& prompt)> ask; // the terminal; empty when there is none
     bool keyring = true;
 };

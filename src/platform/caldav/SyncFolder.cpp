@@ -47,8 +47,8 @@ bool SyncFolder::save(const SyncState& state, std::string& error) {
     const std::string text = WriteSyncState(state);
     // Written beside the old pairing and renamed over it: a crash leaves the old pairing or the new.
     QSaveFile file(stateFileOf(m_stateFolder, m_settingsFile, QString::fromStdString(state.url)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
-                                                 static_cast<qint64>(text.size()) ||
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
         error = file.fileName().toStdString() + ": " + file.errorString().toStdString();
         return false;

@@ -20,10 +20,10 @@ namespace dayscape::caldav {
 std::optional<QUrl> SyncUrlOf(const QString& text, QString& why);
 
 struct SyncRunParts {
-    ProfileService& profile;      // the settings file's, on the thread the sync runs on
+    ProfileService& profile; // the settings file's, on the thread the sync runs on
     const ServerEventText& events;
     PasswordSources passwords;
-    QString stateFolder;          // SyncStateFolder() but in tests
+    QString stateFolder; // SyncStateFolder() but in tests
     std::function<void(const SyncProgress&)> progress = {};
 };
 

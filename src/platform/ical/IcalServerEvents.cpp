@@ -26,9 +26,7 @@ Component parsed(std::string_view text) {
     return root;
 }
 
-int countOf(icalcomponent* calendar, icalcomponent_kind kind) {
-    return icalcomponent_count_components(calendar, kind);
-}
+int countOf(icalcomponent* calendar, icalcomponent_kind kind) { return icalcomponent_count_components(calendar, kind); }
 
 bool has(icalcomponent* event, icalproperty_kind kind) {
     return icalcomponent_get_first_property(event, kind) != nullptr;

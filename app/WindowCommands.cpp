@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowCommands.h"
+
+#include "CommandLine.h"
+#include "core/Language.h"
+#include "core/Types.h"
+#include "core/Utf8.h"
+#include "platform/linux/Directories.h"
+#include "platform/linux/IniProfile.h"
+#include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/ProcessEnvironment.h"
+#include "platform/linux/StandardErrorReporter.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/SystemRandom.h"
+#include "platform/qt/BitmapFile.h"
+#include "platform/qt/ClockTicks.h"
+#include "platform/qt/EditorKeys.h"
+#include "platform/qt/FileWatcher.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/LinuxWallpaper.h"
+#include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtHelpViewer.h"
+#include "platform/qt/QtPictureLoader.h"
+#include "platform/qt/QtWindowHost.h"
+#include "ui/Handlers.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <optional>
+#include <string>
+
+#ifndef DAYSCAPE_DATA_DIR
+#define DAYSCAPE_DATA_DIR "/usr/local/share/dayscape"
+#endif
+
+namespace dayscape {
+
+namespace {
+
+// The same for a folder taken from the environment (XDG_CONFIG_HOME, XDG_DATA_HOME, HOME) or made
+// absolute from the current folder as for an argument: a name that is not UTF-8 is refused.
+int refuseNonUtf8Folder(const char* what, const std::string& folder) {
+    if (utf8::isValid(folder))
+        return 0;
+    return Fail(std::string("the ") + what + " folder '" + PrintableName(folder) +
+                "' is not valid UTF-8 (check XDG_CONFIG_HOME, XDG_DATA_HOME, HOME and the current folder); "
+                "Dayscape keeps its files only in folders named in UTF-8");
+}
+
+// The folder of the help files: found from where the program runs, so an installed copy finds them
+// under any prefix.
+std::string helpDirectory() {
+    return HelpDirectory(QCoreApplication::applicationDirPath().toStdString(), DAYSCAPE_DATA_DIR,
+                         HelpFileName(LANG_ENGLISH));
+}
+
+// The program's own landscapes: beside the program in a build tree, in ../share/dayscape once
+// installed under any prefix, else the configured data folder.
+std::string builtInPicturesDirectory() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder :
+         {here + QStringLiteral("/pictures"), here + QStringLiteral("/../share/dayscape/pictures"),
+          QStringLiteral(DAYSCAPE_DATA_DIR "/pictures")}) {
+        if (QFileInfo(folder).isDir())
+            return QFileInfo(folder).canonicalFilePath().toStdString() + "/";
+    }
+    return {};
+}
+
+// The window and every service it is made with, chosen here and nowhere else. It is made, bound and
+// loaded, but not shown.
+class WindowRun {
+public:
+    WindowRun(const std::string& configDir, const std::string& dataDir, bool unattended)
+        : m_profile(configDir, m_reporter), m_pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())},
+          m_desktop(ProcessEnvironment), m_dialogs(&m_host.window(), &m_pictures), m_unattended(unattended) {
+        // A settings file of years of notes takes a while to read: it is read while the window is made.
+        m_profile.readAhead(std::string(SettingsFileName));
+        m_host.setCaptureListener(
+            [this](const QImage& picture, const QString& bitmap) { m_desktop.pictureCaptured(picture, bitmap); });
+        // A run that only makes a picture has no one to answer a message box: it says so on standard
+        // error, and its exit status tells a script that something was not saved.
+        m_dialogs.setUnattended(unattended);
+        m_window.emplace(Services{m_profile, m_clock, m_pictures, m_help, m_desktop, m_system, m_host, m_dialogs,
+                                  m_random, helpDirectory(), dataDir, ProcessEnvironment, builtInPicturesDirectory()});
+        // The picture decodes while the widgets are built and the load handler runs.
+        StartBackgroundReadAhead(*m_window);
+        m_host.bind(m_window->model, *m_window, &m_pictures);
+        m_editorKeys.emplace(m_host.window(), m_window->model, *m_window);
+        // The load handler places the window, so it runs before the window is shown.
+        m_host.binding()->reportFormEvent(EventKind::Load);
+    }
+
+    MainWindow& window() { return *m_window; }
+    qt::QtWindowHost& host() { return m_host; }
+
+    // Runs what the first repaint of the window would run, for a picture: the pending work of the
+    // load handler, then the paint handler (the yearly view draws its text there), then the
+    // background. The window is never shown: the picture is drawn from the widgets themselves, and showing would paint
+    // the whole window once more, into a buffer as large as the picture.
+    void prepareForPicture() {
+        m_host.processPendingEvents();
+        m_host.binding()->reportFormEvent(EventKind::Paint);
+        m_host.processPendingEvents();
+        showBackground();
+    }
+
+    // Shows the background picture chosen while the window was made. While it still decodes, the
+    // window is drawn once off the screen: the first drawing loads the fonts and glyphs, work the
+    // first paint of the window or its picture then finds done.
+    void showBackground() {
+        if (BackgroundReadAheadPending(*m_window))
+            (void)m_host.renderClientArea();
+        FinishBackgroundReadAhead(*m_window);
+        m_host.processPendingEvents();
+    }
+
+    // Unbinds the window; the exit status of a run without anyone watching is 1 when it told of a
+    // failure on standard error, though the run itself went on.
+    int finish(int status) {
+        m_host.unbind();
+        if (status == 0 && m_dialogs.told() > 0 && m_unattended)
+            status = 1;
+        return status;
+    }
+
+private:
+    StandardErrorReporter m_reporter;
+    IniProfileService m_profile;
+    SystemClock m_clock;
+    qt::QtPictureLoader m_pictures;
+    qt::QtHelpViewer m_help;
+    LinuxDesktopWallpaper m_desktop;
+    LinuxSystemInfo m_system;
+    qt::QtWindowHost m_host;
+    SystemRandom m_random;
+    qt::QtDialogHost m_dialogs;
+    bool m_unattended;
+    std::optional<MainWindow> m_window;
+    std::optional<qt::EditorKeys> m_editorKeys;
+};
+
+// Makes the window on the folders of the command line and runs the command on it; the folder whose
+// name cannot be taken is refused first.
+template <typename Run> int withWindow(const CommandLine& line, bool unattended, Run run) {
+    const std::string configDir = ConfigDirectory(line.folder(Option::ConfigDir));
+    // Neither folder is made here: the first settings write makes the configuration folder, and the
+    // wallpaper export the data folder.
+    const std::string dataDir = DataDirectory(line.folder(Option::DataDir));
+    if (const int refused = refuseNonUtf8Folder("configuration", configDir))
+        return refused;
+    if (const int refused = refuseNonUtf8Folder("data", dataDir))
+        return refused;
+    qt::installFontSubstitutions();
+    WindowRun window(configDir, dataDir, unattended);
+    return window.finish(run(window));
+}
+
+} // namespace
+
+int RunWindow(const CommandLine& line) {
+    return withWindow(line, false, [](WindowRun& run) {
+        // Another instance, a sync tool or an editor may change the notes while the window is open.
+        MainWindow& window = run.window();
+        const qt::FileWatcher notesFile(QString::fromStdString(window.state.settingsFile()),
+                                        [&window] { NotesFile_Change(window); });
+        run.showBackground();
+        run.host().window().show();
+        // A window left open overnight draws the new day.
+        qt::QtWindowHost& host = run.host();
+        qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });
+        return QApplication::exec();
+    });
+}
+
+int RunRender(const CommandLine& line) {
+    const QString file = line.value(Option::Render);
+    return withWindow(line, true, [&file](WindowRun& run) {
+        run.prepareForPicture();
+        if (!qt::savePicture(run.host().renderClientArea(), file))
+            return Fail("cannot write '" + file.toStdString() + "'");
+        return 0;
+    });
+}
+
+int RunWallpaper(const CommandLine& line) {
+    return withWindow(line, true, [](WindowRun& run) {
+        run.prepareForPicture();
+        // Told on standard error already; a script must not take it for done.
+        return RefreshWallpaper(run.window()) ? 0 : 1;
+    });
+}
+
+} // namespace dayscape
