@@ -14,7 +14,7 @@
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/ProcessEnvironment.h"
 #include "platform/linux/SystemClock.h"
-#include "platform/qt/DBusNotifier.h"
+#include "platform/session/DBusNotifier.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -26,9 +26,9 @@ add_dependencies(dayscape dayscape_help)
 
 target_compile_definitions(dayscape PRIVATE DAYSCAPE_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/dayscape/")
 
-# The pictures are compiled into dayscape_qt, but a static library's resource object is only
+# The pictures are compiled into dayscape_platform_pictures, but a static library's resource object is only
 # linked when some code names it; compiling them into the program as well makes sure they are
-# always there (a Q_INIT_RESOURCE(assets) in the Qt layer then resolves to this copy).
+# always there (a Q_INIT_RESOURCE(assets) in a Qt wing then resolves to this copy).
 target_sources(dayscape PRIVATE ${CMAKE_SOURCE_DIR}/assets/assets.qrc)
 
 # The theme icons are rendered from the one scalable drawing at build time.

@@ -3,7 +3,7 @@
 // drawn to a picture the way `dayscape --render FILE` does it, and saved by Qt's own PNG writer or,
 // with --fast-png, by the program's.
 
-#include "platform/qt/PngFile.h"
+#include "platform/pictures/PngFile.h"
 
 #include <QApplication>
 #include <QImage>
