@@ -29,7 +29,9 @@ public:
     Sync(SyncParts parts, const std::string& url) : m_parts(parts), m_url(url) {}
 
     SyncResult run() {
-        if (!list() || !fetchChanged() || !readHere())
+        // The notes first: a note saved while the server answers is then seen as saved after the read,
+        // and left for the next sync instead of overwritten.
+        if (!readHere() || !list() || !fetchChanged())
             return m_result;
         classify();
         m_actions = PlanSync(m_here, m_base, m_server, m_parts.server.hrefOf(""));

@@ -31,7 +31,7 @@ void CaldavNoteSync::setHandlers(ProgressHandler progress, ResultHandler result)
     m_result = std::move(result);
 }
 
-bool CaldavNoteSync::running() const { return m_thread != nullptr; }
+bool CaldavNoteSync::running() const { return m_thread != nullptr || m_again; }
 
 std::string CaldavNoteSync::url() const { return ReadSetting(m_profile, settingsFile(), Setting::SyncUrl); }
 

@@ -143,12 +143,12 @@ std::optional<QString> AskOnTerminal(const QString& prompt) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     std::fputs(qPrintable(prompt), stderr);
     std::fflush(stderr);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     std::string line;
     char c = 0;
     while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
         line += c;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     std::fputc('\n', stderr);
     if (line.empty())
         return std::nullopt;

@@ -38,8 +38,8 @@ struct GSettingsKeys {
 
 struct DesktopRoute {
     DesktopFamily family;
-    // The entries of XDG_CURRENT_DESKTOP that name the family, in lower case.
-    std::array<std::string_view, 5> names;
+    // The entries of XDG_CURRENT_DESKTOP that name the family, in lower case (room is left for more).
+    std::array<std::string_view, 8> names;
     // The desktop keeps its wallpaper in GSettings, set in this process ...
     const GSettingsKeys* gsettings = nullptr;
     // ... or is handed the picture by its own tool: false with the reason noted in the attempt.
