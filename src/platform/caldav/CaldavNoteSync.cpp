@@ -13,13 +13,25 @@ namespace dayscape::caldav {
 CaldavNoteSync::CaldavNoteSync(ProfileService& profile, std::function<std::unique_ptr<ProfileService>()> makeProfile,
                                const ServerEventText& events, QString stateFolder)
     : m_profile(profile), m_makeProfile(std::move(makeProfile)), m_events(events),
-      m_stateFolder(std::move(stateFolder)), m_receiver(std::make_unique<QObject>()) {}
+      m_stateFolder(std::move(stateFolder)), m_receiver(std::make_unique<QObject>()),
+      m_worker(std::make_unique<QThread>()), m_onWorker(std::make_unique<QObject>()) {
+    m_onWorker->moveToThread(m_worker.get());
+    m_worker->start();
+}
 
 CaldavNoteSync::~CaldavNoteSync() {
     // A sync stops at its next request's answer at the latest; its result has no one to go to.
-    if (m_thread)
-        m_thread->wait();
+    m_worker->quit();
+    m_worker->wait();
+    m_onWorker.reset();
     m_receiver.reset();
+}
+
+// Every sync and every keyring write runs on the one worker thread, one after the other. QtKeychain
+// runs its jobs through one object that stays on the thread of the first job: jobs of threads that
+// come and go would wait for ever for a thread that has ended, or be told of after they are gone.
+void CaldavNoteSync::onWorker(std::function<void()> work) {
+    QMetaObject::invokeMethod(m_onWorker.get(), std::move(work), Qt::QueuedConnection);
 }
 
 std::string CaldavNoteSync::settingsFile() const {
@@ -31,7 +43,7 @@ void CaldavNoteSync::setHandlers(ProgressHandler progress, ResultHandler result)
     m_result = std::move(result);
 }
 
-bool CaldavNoteSync::running() const { return m_thread != nullptr || m_again; }
+bool CaldavNoteSync::running() const { return m_running || m_again; }
 
 std::string CaldavNoteSync::url() const { return ReadSetting(m_profile, settingsFile(), Setting::SyncUrl); }
 
@@ -57,16 +69,25 @@ void CaldavNoteSync::setPassword(const std::string& password, PasswordHandler do
         error = why.toStdString();
     else if (checked->userName().isEmpty())
         error = "the calendar URL names no user: write it https://user@host/...";
-    QString keyringError;
-    if (error.empty() &&
-        !Keyring::write(KeyringKey(checked->userName(), *checked), QString::fromStdString(password), keyringError))
-        error = "the password could not be kept in the keyring: " + keyringError.toStdString();
-    QMetaObject::invokeMethod(
-        m_receiver.get(), [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
+    if (!error.empty()) {
+        QMetaObject::invokeMethod(
+            m_receiver.get(), [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
+        return;
+    }
+    QObject* receiver = m_receiver.get();
+    onWorker([receiver, key = KeyringKey(checked->userName(), *checked), password = QString::fromStdString(password),
+              done = std::move(done)]() mutable {
+        QString keyringError;
+        std::string notKept;
+        if (!Keyring::write(key, password, keyringError))
+            notKept = "the password could not be kept in the keyring: " + keyringError.toStdString();
+        QMetaObject::invokeMethod(
+            receiver, [done = std::move(done), notKept] { done(notKept); }, Qt::QueuedConnection);
+    });
 }
 
 void CaldavNoteSync::start() {
-    if (m_thread) {
+    if (m_running) {
         m_again = true;
         return;
     }
@@ -91,8 +112,8 @@ void CaldavNoteSync::start() {
     QObject* receiver = m_receiver.get();
     const QUrl url = *checked;
     std::unique_ptr<ProfileService> profile = m_makeProfile();
-    m_thread.reset(QThread::create([this, receiver, url,
-                                    profile = std::shared_ptr<ProfileService>(std::move(profile))] {
+    m_running = true;
+    onWorker([this, receiver, url, profile = std::shared_ptr<ProfileService>(std::move(profile))] {
         // No terminal to ask on: a missing password is told, and set from the window.
         SyncRunParts parts{*profile, m_events, PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
                            m_stateFolder, [this, receiver](const SyncProgress& progress) {
@@ -107,13 +128,11 @@ void CaldavNoteSync::start() {
         const SyncResult result = RunSyncWith(url, std::move(parts));
         QMetaObject::invokeMethod(
             receiver, [this, result] { finished(result); }, Qt::QueuedConnection);
-    }));
-    m_thread->start();
+    });
 }
 
 void CaldavNoteSync::finished(const SyncResult& result) {
-    m_thread->wait();
-    m_thread.reset();
+    m_running = false;
     if (m_result)
         m_result(result);
     if (m_again) {

@@ -119,5 +119,37 @@ TEST_F(NoteSyncService, AFailedSyncSaysWhyAndChangesNoNote) {
     EXPECT_EQ(sync.url(), "");
 }
 
+// A password typed in the window's dialog goes into the keyring, and every sync after it reads it
+// there: the keyring's jobs all run on the service's one worker thread, whose end is the service's.
+// Run beside a real gnome-keyring and Radicale (skipped without them).
+TEST_F(NoteSyncService, APasswordKeptFromTheWindowIsReadByEverySyncAfterIt) {
+    const QByteArray radicale = qgetenv("RADICALE_URL");
+    if (radicale.isEmpty() || qgetenv("DAYSCAPE_TEST_KEYRING").isEmpty())
+        GTEST_SKIP() << "needs a Radicale and a gnome-keyring: run through caldav-servers.sh and with-keyring.sh";
+    const QString user = QString::fromUtf8(qgetenv("RADICALE_USER"));
+    QString url =
+        QString::fromUtf8(radicale).replace(QStringLiteral("http://"), QStringLiteral("http://%1@").arg(user)) + user +
+        QStringLiteral("/window-keyring/");
+    SetNote(store, {2027, 3, 1}, 0, "first");
+    ASSERT_EQ(sync.setUrl(url.toStdString()), "");
+    // Before the password: the keyring has none, and the login is refused by no source.
+    sync.start();
+    EXPECT_EQ(waitForResult().status, SyncResult::Status::Failed);
+    std::optional<std::string> kept;
+    sync.setPassword(qgetenv("RADICALE_PASSWORD").toStdString(), [&](const std::string& error) { kept = error; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!kept && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(kept, std::optional<std::string>("")) << "the keyring did not answer";
+    for (int day = 2; day <= 4; ++day) {
+        SetNote(store, {2027, 3, day}, 0, "note " + std::to_string(day));
+        sync.start();
+        const SyncResult result = waitForResult();
+        ASSERT_EQ(result.status, SyncResult::Status::Completed) << "sync " << day << ": " << result.message;
+        EXPECT_EQ(result.sent, day == 2 ? 2 : 1);
+    }
+}
+
 } // namespace
 } // namespace dayscape::caldav
