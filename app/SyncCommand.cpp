@@ -2,6 +2,7 @@
 #include "SyncCommand.h"
 
 #include "CommandLine.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "platform/caldav/Passwords.h"
@@ -10,6 +11,8 @@
 #include "platform/ical/IcalServerEvents.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
+#include "platform/linux/ProcessEnvironment.h"
+#include "sync/SyncMessages.h"
 
 #include <QDir>
 
@@ -35,9 +38,10 @@ void showProgress(const SyncProgress& progress) {
 
 int RunSync(const CommandLine& line) {
     const QStringList given = line.positionalArguments();
-    if (given.size() > 1)
-        return Fail(std::string("--sync takes one URL at most\n") + Usage, 2);
     IniProfileService profile(ConfigDirectory(line.folder(Option::ConfigDir)));
+    const int language = GetLanguageCode(profile, ProcessEnvironment);
+    if (given.size() > 1)
+        return Fail(SyncMessage(language, SyncText::OneUrlAtMost) + '\n' + Usage, 2);
     const std::string settings = SettingsDirFrom(profile.windowsDirectory()) + std::string(SettingsFileName);
     if (!given.isEmpty() && given.first() == QLatin1String("off")) {
         if (!WriteSetting(profile, settings, Setting::SyncUrl, ""))
@@ -47,7 +51,7 @@ int RunSync(const CommandLine& line) {
     }
     if (!given.isEmpty()) {
         QString why;
-        const std::optional<QUrl> url = caldav::SyncUrlOf(given.first(), why);
+        const std::optional<QUrl> url = caldav::SyncUrlOf(given.first(), why, language);
         if (!url)
             return Fail(why.toStdString(), 2);
         if (!WriteSetting(profile, settings, Setting::SyncUrl, url->toString().toStdString()))
@@ -55,23 +59,23 @@ int RunSync(const CommandLine& line) {
     }
     const std::string stored = ReadSetting(profile, settings, Setting::SyncUrl);
     if (stored.empty())
-        return Fail(std::string("no calendar URL is stored yet: give one\n") + Usage, 2);
+        return Fail(SyncMessage(language, SyncText::NoUrlStored) + '\n' + Usage, 2);
     QString why;
-    const std::optional<QUrl> url = caldav::SyncUrlOf(QString::fromStdString(stored), why);
+    const std::optional<QUrl> url = caldav::SyncUrlOf(QString::fromStdString(stored), why, language);
     if (!url)
-        return Fail("the stored calendar URL cannot be used: " + why.toStdString(), 1);
+        return Fail(SyncMessage(language, SyncText::StoredUrlUnusable, {why.toStdString()}), 1);
 
     const IcalServerEvents events(std::time(nullptr), "-//Dayscape//Dayscape " + std::string(Version) + "//EN");
     caldav::PasswordSources passwords{QDir::homePath() + QStringLiteral("/.netrc"), caldav::AskOnTerminal, true};
-    caldav::SyncRunParts parts{profile, events, passwords, caldav::SyncStateFolder()};
+    caldav::SyncRunParts parts{profile, events, passwords, caldav::SyncStateFolder(), {}, language};
     if (isatty(STDERR_FILENO))
         parts.progress = showProgress;
     const SyncResult result = caldav::RunSyncWith(*url, parts);
     if (result.status != SyncResult::Status::Completed)
-        return Fail("sync failed: " + result.message);
+        return Fail(SyncMessage(language, SyncText::SyncFailed, {result.message}));
     if (!result.asideFile.empty())
-        std::fprintf(stderr, "dayscape: a merged day's server text did not fit in its note: it is kept in %s\n",
-                     result.asideFile.c_str());
+        std::fprintf(stderr, "dayscape: %s\n",
+                     SyncMessage(language, SyncText::TextKeptAside, {result.asideFile}).c_str());
     std::puts(result.summary.c_str());
     return 0;
 }

@@ -86,7 +86,9 @@ struct WindowSyncParts {
     WindowSyncParts(ProfileService& profile, const std::string& configDir, qt::QtWindowHost& host)
         : sync(
               profile, [configDir] { return std::make_unique<IniProfileService>(configDir); }, events,
-              caldav::SyncStateFolder()),
+              caldav::SyncStateFolder(),
+              // The language the load handler will take, for the sync's messages.
+              GetLanguageCode(profile, ProcessEnvironment)),
           alarm([&host] { host.binding()->reportFormEvent(EventKind::SyncDue); }),
           dialog(host.window(), [&host] { host.binding()->reportFormEvent(EventKind::SyncSettings); }) {}
 

@@ -2,6 +2,7 @@
 #include "sync/SyncEngine.h"
 
 #include "appointments/NoteCommands.h"
+#include "sync/SyncMessages.h"
 #include "sync/SyncPlan.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ private:
         }
         if (!writes.empty()) {
             if (!m_parts.notes.WriteAppointments(writes))
-                return failed("the notes received could not be saved; nothing was changed");
+                return failed(SyncMessage(m_parts.languageCode, SyncText::NotesNotSaved));
             m_result.notesChanged = true;
         }
         for (const SyncAction& action : m_actions) {
@@ -343,7 +344,7 @@ private:
                 return true;
             }
             if (!m_parts.notes.WriteAppointments({{action.day, decision.note.colour, decision.note.text}}))
-                return failed("the notes received could not be saved");
+                return failed(SyncMessage(m_parts.languageCode, SyncText::NotesNotSaved));
             m_result.notesChanged = true;
             noteWritten(action.day, decision.note);
         }
@@ -392,7 +393,7 @@ private:
             state.items.push_back(item);
         std::string error;
         if (!m_parts.files.save(state, error))
-            return failed("the sync's state could not be saved: " + error);
+            return failed(SyncMessage(m_parts.languageCode, SyncText::StateNotSaved, {error}));
         return true;
     }
 

@@ -43,6 +43,7 @@ struct SyncParts {
     AppointmentStore& notes;
     SyncFiles& files;
     std::function<void(const SyncProgress&)> progress = {};
+    int languageCode = 1; // of the messages: French 33, Spanish 34, else English
 };
 
 // Fetches at most this many resources in one calendar-multiget.

@@ -4,25 +4,21 @@
 # Radicale. A password typed on the terminal (without echo) that the server took is kept in the
 # keyring, the next sync needs no terminal, a stale keyring entry is named when the login is refused,
 # and no file of Dayscape's ever holds the password.
-# Usage: CALDAV_SERVERS=radicale caldav-servers.sh dbus-run-session -- keyring.sh path/to/dayscape
+# Usage: CALDAV_SERVERS=radicale caldav-servers.sh dbus-run-session -- with-keyring.sh keyring.sh path/to/dayscape
 set -uo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
-keyring_pid=
-trap '[ -n "$keyring_pid" ] && kill "$keyring_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime" "$work/home"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/home/.local/share"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 source "$here/../cli/run-support.sh"
 
-if ! command -v gnome-keyring-daemon >/dev/null || [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${RADICALE_URL:-}" ]; then
-  echo "keyring: needs gnome-keyring-daemon, a session bus and a Radicale: skipped"
+if [ -z "${DAYSCAPE_TEST_KEYRING:-}" ] || [ -z "${RADICALE_URL:-}" ]; then
+  echo "keyring: needs a keyring (with-keyring.sh) and a Radicale (caldav-servers.sh): skipped"
   exit 0
 fi
-# The login keyring is made with this password and unlocked; the keyring then runs as the desktop's.
-eval "$(printf 'unlock' | gnome-keyring-daemon --unlock --components=secrets --daemonize | sed 's/^/export /')"
-keyring_pid=${GNOME_KEYRING_PID:-}
 
 port=${RADICALE_URL#http://127.0.0.1:}
 port=${port%/}

@@ -159,6 +159,12 @@ check_server() {
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$server: more than one line for a failure: $(cat "$work/err")"
   [ "$(listing c)" = $'2027-02-01\t0\tOffline' ] || fail "$server: a failed sync changed the notes: $(listing c)"
 
+  # The cause in the user's language.
+  mkdir -p "$work/e"
+  printf '[Pavonet Dayscape]\r\nCountry=FR\r\n' >"$work/e/Orbe.INI"
+  on e 1 --sync "http://127.0.0.1:1/notes/"
+  expect_err "échec de la synchronisation : impossible de joindre 127.0.0.1"
+
   # Off again, and documented as such.
   on a 0 --sync off
   grep -q '^SyncUrl=$' "$work/a/Orbe.INI" || fail "$server: --sync off left $(grep SyncUrl "$work/a/Orbe.INI")"

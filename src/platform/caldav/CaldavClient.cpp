@@ -31,8 +31,8 @@ bool isSuccess(int status) { return status >= 200 && status < 300; }
 
 } // namespace
 
-CaldavClient::CaldavClient(const QUrl& collection, PasswordSources passwords)
-    : m_collection(collection), m_passwords(std::move(passwords)) {
+CaldavClient::CaldavClient(const QUrl& collection, PasswordSources passwords, int languageCode)
+    : m_collection(collection), m_passwords(std::move(passwords)), m_language(languageCode) {
     QString path = m_collection.path();
     if (!path.endsWith(QLatin1Char('/')))
         m_collection.setPath(path + QLatin1Char('/'));
@@ -41,6 +41,18 @@ CaldavClient::CaldavClient(const QUrl& collection, PasswordSources passwords)
 }
 
 QString CaldavClient::where() const { return m_collection.host(); }
+
+std::string CaldavClient::message(SyncText text, std::initializer_list<QString> arguments) const {
+    std::vector<std::string> values;
+    for (const QString& argument : arguments)
+        values.push_back(argument.toStdString());
+    switch (values.size()) {
+    case 0: return SyncMessage(m_language, text);
+    case 1: return SyncMessage(m_language, text, {values[0]});
+    case 2: return SyncMessage(m_language, text, {values[0], values[1]});
+    default: return SyncMessage(m_language, text, {values[0], values[1], values[2]});
+    }
+}
 
 QUrl CaldavClient::urlOf(const std::string& href) const {
     QUrl url = m_collection;
@@ -80,9 +92,11 @@ CaldavClient::Answer CaldavClient::send(const QByteArray& verb, const QUrl& url,
     Answer answer;
     for (int round = 0; round < 2; ++round) {
         QNetworkReply* reply = start(verb, url, headers, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         ++m_requests;
         answer = Answer{};
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -110,60 +124,51 @@ bool CaldavClient::succeeded(const Answer& answer, const QByteArray& verb, Serve
     if (isSuccess(answer.status))
         return true;
     const QString host = where();
-    QString detail;
+    const QString request = QString::fromLatin1(verb);
+    auto fail = [&](Kind kind, std::string detail) {
+        failure.kind = kind;
+        failure.detail = std::move(detail);
+        return false;
+    };
     if (answer.status == 0) {
-        switch (answer.error) {
-        case QNetworkReply::SslHandshakeFailedError:
-            failure.kind = Kind::Certificate;
-            detail = QStringLiteral("the certificate of %1 is not trusted (%2)").arg(host, answer.errorText);
-            break;
-        default:
-            failure.kind = Kind::Unreachable;
-            detail = QStringLiteral("cannot reach %1: %2").arg(host, answer.errorText);
-            break;
-        }
-    } else if (answer.status >= 300 && answer.status < 400) {
-        failure.kind = Kind::Redirect;
-        detail = QStringLiteral("%1 sends the calendar elsewhere (%2 to %3); sync with that URL if it is the calendar")
-                     .arg(host, QString::number(answer.status), answer.redirect.toDisplayString(QUrl::RemoveUserInfo));
-    } else if (answer.status == 401) {
-        failure.kind = Kind::Login;
-        if (m_login)
-            detail = QStringLiteral("%1 refused the login of %2 (password from %3)")
-                         .arg(host, m_login->user, m_login->source);
-        else if (m_collection.userName().isEmpty())
-            detail = QStringLiteral("%1 asks for a login: name the user in the URL (https://user@%1/...) or in "
-                                    "~/.netrc")
-                         .arg(host);
-        else
-            detail = QStringLiteral("%1 asks for the password of %2, and none was found in the keyring, ~/.netrc or "
-                                    "on a terminal")
-                         .arg(host, m_collection.userName());
-    } else if (answer.status == 403) {
-        failure.kind = Kind::Forbidden;
-        detail = QStringLiteral("%1 refused %2 (403 Forbidden)").arg(host, QString::fromLatin1(verb));
-    } else if (answer.status == 404) {
-        failure.kind = Kind::NotFound;
-        detail = QStringLiteral("%1 has no such calendar or event (404 Not Found)").arg(host);
-    } else if (answer.status == 412) {
-        failure.kind = Kind::Changed;
-        detail = QStringLiteral("an event changed on %1 during the sync").arg(host);
-    } else if (answer.status == 507) {
-        failure.kind = Kind::Full;
-        detail = QStringLiteral("%1 has no room left (507 Insufficient Storage)").arg(host);
-    } else {
-        failure.kind = Kind::Server;
-        detail = QStringLiteral("%1 answered %2 with %3").arg(host, QString::fromLatin1(verb), reason(answer.status));
+        if (answer.error == QNetworkReply::SslHandshakeFailedError)
+            return fail(Kind::Certificate, message(SyncText::Certificate, {host, answer.errorText}));
+        return fail(Kind::Unreachable, message(SyncText::Unreachable, {host, answer.errorText}));
     }
-    failure.detail = detail.toStdString();
-    return false;
+    if (answer.status >= 300 && answer.status < 400)
+        return fail(Kind::Redirect,
+                    message(SyncText::Redirect, {host, QString::number(answer.status),
+                                                 answer.redirect.toDisplayString(QUrl::RemoveUserInfo)}));
+    switch (answer.status) {
+    case 401:
+        if (m_login)
+            return fail(Kind::Login,
+                        message(SyncText::LoginRefused, {host, m_login->user, sourceName(m_login->source)}));
+        if (m_collection.userName().isEmpty())
+            return fail(Kind::Login, message(SyncText::LoginWithoutUser, {host}));
+        return fail(Kind::Login, message(SyncText::PasswordNotFound, {host, m_collection.userName()}));
+    case 403: return fail(Kind::Forbidden, message(SyncText::Forbidden, {host, request}));
+    case 404: return fail(Kind::NotFound, message(SyncText::NotFound, {host}));
+    case 412: return fail(Kind::Changed, message(SyncText::Changed, {host}));
+    case 507: return fail(Kind::Full, message(SyncText::Full, {host}));
+    default: return fail(Kind::Server, message(SyncText::ServerError, {host, request, reason(answer.status)}));
+    }
+}
+
+QString CaldavClient::sourceName(Login::Source source) const {
+    switch (source) {
+    case Login::Source::Keyring: return QString::fromStdString(SyncMessage(m_language, SyncText::SourceKeyring));
+    case Login::Source::Terminal: return QString::fromStdString(SyncMessage(m_language, SyncText::SourceTerminal));
+    case Login::Source::Netrc: break;
+    }
+    return QStringLiteral("~/.netrc");
 }
 
 std::optional<Multistatus> CaldavClient::multistatus(const Answer& answer, const QUrl& url, ServerFailure& failure) {
     std::optional<Multistatus> read = ReadMultistatus(answer.body, url);
     if (!read) {
         failure.kind = ServerFailure::Kind::Server;
-        failure.detail = QStringLiteral("%1 sent an answer that is no WebDAV multistatus").arg(where()).toStdString();
+        failure.detail = message(SyncText::NotMultistatus, {where()});
     }
     return read;
 }
@@ -231,7 +236,7 @@ bool CaldavClient::listWhole(const std::string& knownCtag, ServerListing& listin
         return false;
     if (!collection || !collection->isCalendar) {
         failure.kind = ServerFailure::Kind::NotFound;
-        failure.detail = QStringLiteral("%1 is no calendar collection").arg(url.toDisplayString()).toStdString();
+        failure.detail = message(SyncText::NotACalendar, {url.toDisplayString()});
         return false;
     }
     listing = ServerListing{};

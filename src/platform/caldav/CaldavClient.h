@@ -4,9 +4,11 @@
 // that they share one kept-alive connection; each call waits for its answer in a local event loop,
 // on the thread that made the client.
 
+#include "core/Types.h"
 #include "platform/CalendarServer.h"
 #include "platform/caldav/Multistatus.h"
 #include "platform/caldav/Passwords.h"
+#include "sync/SyncMessages.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,7 +24,8 @@ public:
     // collection: http(s)://[user@]host[:port]/path/, without a password. A URL that names a user is
     // a server that asks for a login: the password is found before the first request and sent with
     // each. Without a user, one is looked for only when the server asks.
-    CaldavClient(const QUrl& collection, PasswordSources passwords);
+    // languageCode: the language of the messages (core/Types.h).
+    CaldavClient(const QUrl& collection, PasswordSources passwords, int languageCode = LANG_ENGLISH);
 
     bool list(const std::string& syncToken, const std::string& knownCtag, ServerListing& listing,
               ServerFailure& failure) override;
@@ -36,7 +39,7 @@ public:
 
     // The login that the server took, typed on the terminal: to be kept in the keyring.
     std::optional<Login> typedLogin() const {
-        return m_login && m_login->typed && m_loginTaken ? m_login : std::nullopt;
+        return m_login && m_login->source == Login::Source::Terminal && m_loginTaken ? m_login : std::nullopt;
     }
 
     // Seconds without any byte from the server after which a request is given up.
@@ -63,6 +66,8 @@ private:
     bool syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure, bool& tokenRefused);
     QUrl urlOf(const std::string& href) const;
     QString where() const;
+    std::string message(SyncText text, std::initializer_list<QString> arguments) const;
+    QString sourceName(Login::Source source) const;
 
     QUrl m_collection;
     PasswordSources m_passwords;
@@ -71,6 +76,7 @@ private:
     bool m_loginLooked = false;
     bool m_loginTaken = false;
     int m_requests = 0;
+    int m_language;
 };
 
 } // namespace dayscape::caldav

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "platform/caldav/Passwords.h"
 #include "platform/caldav/SyncRun.h"
+#include "sync/SyncMessages.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -11,10 +12,10 @@
 namespace dayscape::caldav {
 
 CaldavNoteSync::CaldavNoteSync(ProfileService& profile, std::function<std::unique_ptr<ProfileService>()> makeProfile,
-                               const ServerEventText& events, QString stateFolder)
+                               const ServerEventText& events, QString stateFolder, int languageCode)
     : m_profile(profile), m_makeProfile(std::move(makeProfile)), m_events(events),
       m_stateFolder(std::move(stateFolder)), m_receiver(std::make_unique<QObject>()),
-      m_worker(std::make_unique<QThread>()), m_onWorker(std::make_unique<QObject>()) {
+      m_worker(std::make_unique<QThread>()), m_onWorker(std::make_unique<QObject>()), m_language(languageCode) {
     m_onWorker->moveToThread(m_worker.get());
     m_worker->start();
 }
@@ -51,36 +52,36 @@ std::string CaldavNoteSync::setUrl(const std::string& url) {
     std::string stored;
     if (!url.empty()) {
         QString why;
-        const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url), why);
+        const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url), why, m_language);
         if (!checked)
             return why.toStdString();
         stored = checked->toString().toStdString();
     }
     if (!WriteSetting(m_profile, settingsFile(), Setting::SyncUrl, stored))
-        return "the settings file could not be saved";
+        return SyncMessage(m_language, SyncText::SettingsNotSaved);
     return {};
 }
 
 void CaldavNoteSync::setPassword(const std::string& password, PasswordHandler done) {
     QString why;
-    const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url()), why);
+    const std::optional<QUrl> checked = SyncUrlOf(QString::fromStdString(url()), why, m_language);
     std::string error;
     if (!checked)
         error = why.toStdString();
     else if (checked->userName().isEmpty())
-        error = "the calendar URL names no user: write it https://user@host/...";
+        error = SyncMessage(m_language, SyncText::UrlWithoutUser);
     if (!error.empty()) {
         QMetaObject::invokeMethod(
             m_receiver.get(), [done = std::move(done), error] { done(error); }, Qt::QueuedConnection);
         return;
     }
     QObject* receiver = m_receiver.get();
-    onWorker([receiver, key = KeyringKey(checked->userName(), *checked), password = QString::fromStdString(password),
-              done = std::move(done)]() mutable {
+    onWorker([receiver, language = m_language, key = KeyringKey(checked->userName(), *checked),
+              password = QString::fromStdString(password), done = std::move(done)]() mutable {
         QString keyringError;
         std::string notKept;
         if (!Keyring::write(key, password, keyringError))
-            notKept = "the password could not be kept in the keyring: " + keyringError.toStdString();
+            notKept = SyncMessage(language, SyncText::KeyringRefused, {keyringError.toStdString()});
         QMetaObject::invokeMethod(
             receiver, [done = std::move(done), notKept] { done(notKept); }, Qt::QueuedConnection);
     });
@@ -93,7 +94,8 @@ void CaldavNoteSync::start() {
     }
     const std::string stored = url();
     QString why;
-    const std::optional<QUrl> checked = stored.empty() ? std::nullopt : SyncUrlOf(QString::fromStdString(stored), why);
+    const std::optional<QUrl> checked =
+        stored.empty() ? std::nullopt : SyncUrlOf(QString::fromStdString(stored), why, m_language);
     if (!checked) {
         SyncResult result;
         if (!stored.empty()) {
@@ -115,8 +117,11 @@ void CaldavNoteSync::start() {
     m_running = true;
     onWorker([this, receiver, url, profile = std::shared_ptr<ProfileService>(std::move(profile))] {
         // No terminal to ask on: a missing password is told, and set from the window.
-        SyncRunParts parts{*profile, m_events, PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
-                           m_stateFolder, [this, receiver](const SyncProgress& progress) {
+        SyncRunParts parts{*profile,
+                           m_events,
+                           PasswordSources{QDir::homePath() + QStringLiteral("/.netrc"), {}, true},
+                           m_stateFolder,
+                           [this, receiver](const SyncProgress& progress) {
                                QMetaObject::invokeMethod(
                                    receiver,
                                    [this, progress] {
@@ -124,7 +129,8 @@ void CaldavNoteSync::start() {
                                            m_progress(progress);
                                    },
                                    Qt::QueuedConnection);
-                           }};
+                           },
+                           m_language};
         const SyncResult result = RunSyncWith(url, std::move(parts));
         QMetaObject::invokeMethod(
             receiver, [this, result] { finished(result); }, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 // service on the settings file and its own network access, and their progress and result are posted
 // back to the thread that made the service.
 
+#include "core/Types.h"
 #include "platform/CalendarServer.h"
 #include "platform/NoteSync.h"
 #include "platform/Profile.h"
@@ -21,9 +22,10 @@ namespace dayscape::caldav {
 class CaldavNoteSync final : public NoteSync {
 public:
     // profile: the window's, for SyncUrl; makeProfile: a profile service on the same settings file for
-    // a sync's thread; events: how resources are read and written (used from the sync's thread).
+    // a sync's thread; events: how resources are read and written (used from the sync's thread);
+    // languageCode: the language of the messages (core/Types.h).
     CaldavNoteSync(ProfileService& profile, std::function<std::unique_ptr<ProfileService>()> makeProfile,
-                   const ServerEventText& events, QString stateFolder);
+                   const ServerEventText& events, QString stateFolder, int languageCode = LANG_ENGLISH);
     ~CaldavNoteSync() override;
 
     void setHandlers(ProgressHandler progress, ResultHandler result) override;
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<QObject> m_onWorker; // lives on m_worker: what is posted to it runs there
     bool m_running = false;
     bool m_again = false;
+    int m_language;
 };
 
 } // namespace dayscape::caldav

@@ -104,7 +104,7 @@ std::optional<Login> NetrcLogin(const QByteArray& netrc, const QString& host, co
             continue;
         if (login.user.isEmpty())
             login.user = user;
-        login.source = QStringLiteral("~/.netrc");
+        login.source = Login::Source::Netrc;
         if (machine && name.compare(host, Qt::CaseInsensitive) == 0)
             return login;
         if (isDefault && !fallback)
@@ -119,7 +119,7 @@ std::optional<Login> FindLogin(const QUrl& url, const PasswordSources& sources) 
         QString password;
         QString error;
         if (Keyring::read(KeyringKey(user, url), password, error) == Keyring::Result::Found)
-            return Login{user, password, QStringLiteral("the keyring"), false};
+            return Login{user, password, Login::Source::Keyring};
     }
     QFile netrc(sources.netrcFile);
     if (!sources.netrcFile.isEmpty() && netrc.open(QIODevice::ReadOnly)) {
@@ -128,7 +128,7 @@ std::optional<Login> FindLogin(const QUrl& url, const PasswordSources& sources) 
     }
     if (sources.ask && !user.isEmpty()) {
         if (std::optional<QString> typed = sources.ask(QStringLiteral("Password for %1: ").arg(KeyringKey(user, url))))
-            return Login{user, *typed, QStringLiteral("the terminal"), true};
+            return Login{user, *typed, Login::Source::Terminal};
     }
     return std::nullopt;
 }

@@ -14,10 +14,11 @@
 namespace dayscape::caldav {
 
 struct Login {
+    // Where the password came from, for the message of a refused login.
+    enum class Source { Keyring, Netrc, Terminal };
     QString user;
     QString password;
-    QString source; // where the password came from, for the message of a refused login
-    bool typed = false;
+    Source source = Source::Netrc;
 };
 
 // The keyring's entry of a login: the URL's user, host and port.

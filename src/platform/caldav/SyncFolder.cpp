@@ -2,6 +2,7 @@
 #include "platform/caldav/SyncFolder.h"
 
 #include "appointments/NoteCommands.h"
+#include "sync/SyncMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,10 +21,10 @@ QString SyncStateFolder() {
     return qEnvironmentVariable("HOME") + QStringLiteral("/.local/state/dayscape");
 }
 
-SyncFolder::SyncFolder(QString stateFolder, const QString& settingsFile, QString url)
+SyncFolder::SyncFolder(QString stateFolder, const QString& settingsFile, QString url, int languageCode)
     : m_stateFolder(std::move(stateFolder)), m_settingsFile(QFileInfo(settingsFile).absoluteFilePath()),
       m_asideFile(QFileInfo(m_settingsFile).absolutePath() + QLatin1Char('/') + QString::fromLatin1(AsideFileName)),
-      m_url(std::move(url)) {}
+      m_url(std::move(url)), m_language(languageCode) {}
 
 QString SyncFolder::stateFileOf(const QString& folder, const QString& settingsFile, const QString& url) {
     const QByteArray key = settingsFile.toUtf8() + '\n' + url.toUtf8();
@@ -62,8 +63,8 @@ std::string SyncFolder::putAside(Date day, const std::string& text, std::string&
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
         file.write(entry.data(), static_cast<qint64>(entry.size())) != static_cast<qint64>(entry.size()) ||
         !file.flush() || fsync(file.handle()) != 0) {
-        error = "the server's text of " + IsoDate(day) + " could not be kept in " + m_asideFile.toStdString() + ": " +
-                file.errorString().toStdString();
+        error = SyncMessage(m_language, SyncText::AsideNotKept,
+                            {IsoDate(day), m_asideFile.toStdString(), file.errorString().toStdString()});
         return {};
     }
     return m_asideFile.toStdString();

@@ -4,6 +4,7 @@
 // ~/.local/state/dayscape by default), each replaced whole through a temporary file and a rename, and
 // the server texts a merge could not keep, beside the settings file.
 
+#include "core/Types.h"
 #include "sync/SyncEngine.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ class SyncFolder final : public SyncFiles {
 public:
     // stateFolder: where the pairings live; settingsFile: the Orbe.INI synced, beside which the texts
     // a merge could not keep go.
-    SyncFolder(QString stateFolder, const QString& settingsFile, QString url);
+    SyncFolder(QString stateFolder, const QString& settingsFile, QString url, int languageCode = LANG_ENGLISH);
 
     // The pairing's file of the notes of settingsFile with url: one per URL for each settings file
     // (several --config-dir folders can sync with one calendar), named after a hash of both.
@@ -35,6 +36,7 @@ private:
     QString m_settingsFile;
     QString m_asideFile;
     QString m_url;
+    int m_language;
 };
 
 } // namespace dayscape::caldav

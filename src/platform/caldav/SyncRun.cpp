@@ -6,27 +6,26 @@
 #include "platform/caldav/CaldavClient.h"
 #include "platform/caldav/SyncFolder.h"
 #include "sync/SyncEngine.h"
+#include "sync/SyncMessages.h"
 
 namespace dayscape::caldav {
 
-std::optional<QUrl> SyncUrlOf(const QString& text, QString& why) {
+std::optional<QUrl> SyncUrlOf(const QString& text, QString& why, int languageCode) {
+    auto refuse = [&](SyncText reason, std::initializer_list<std::string_view> arguments) {
+        why = QString::fromStdString(SyncMessage(languageCode, reason, arguments));
+        return std::nullopt;
+    };
     QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty()) {
-        why = QStringLiteral("'%1' is no calendar URL: write it http(s)://[user@]host[:port]/path/to/calendar/")
-                  .arg(url.toDisplayString(QUrl::RemovePassword));
-        return std::nullopt;
+        return refuse(SyncText::NotAUrl, {url.toDisplayString(QUrl::RemovePassword).toStdString()});
     }
     if (!url.password().isEmpty()) {
-        why = QStringLiteral("the URL holds a password, which Dayscape does not keep in its settings: give the URL "
-                             "without it (https://%1@%2/...), and the password when asked or in ~/.netrc")
-                  .arg(url.userName(), url.host());
-        return std::nullopt;
+        return refuse(SyncText::PasswordInUrl, {url.userName().toStdString(), url.host().toStdString()});
     }
     if (url.hasQuery() || url.hasFragment()) {
-        why = QStringLiteral("the calendar URL may not have a query or a fragment ('?' or '#')");
-        return std::nullopt;
+        return refuse(SyncText::QueryInUrl, {});
     }
     if (!url.path().endsWith(QLatin1Char('/')))
         url.setPath(url.path() + QLatin1Char('/'));
@@ -39,10 +38,11 @@ SyncResult RunSyncWith(const QUrl& url, SyncRunParts parts) {
     MainState state;
     state.SettingsDir = SettingsDirFrom(parts.profile.windowsDirectory());
     AppointmentStore notes(parts.profile, state);
-    CaldavClient client(url, parts.passwords);
+    CaldavClient client(url, parts.passwords, parts.languageCode);
     const QString urlText = url.toString(QUrl::RemovePassword);
-    SyncFolder files(parts.stateFolder, QString::fromStdString(state.settingsFile()), urlText);
-    SyncResult result = RunSync({client, parts.events, notes, files, parts.progress}, urlText.toStdString());
+    SyncFolder files(parts.stateFolder, QString::fromStdString(state.settingsFile()), urlText, parts.languageCode);
+    SyncResult result =
+        RunSync({client, parts.events, notes, files, parts.progress, parts.languageCode}, urlText.toStdString());
     if (const std::optional<Login> typed = client.typedLogin()) {
         QString error;
         Keyring::write(KeyringKey(typed->user, url), typed->password, error);

@@ -96,7 +96,7 @@ TEST(Passwords, TheNetrcEntryOfTheHostAndUser) {
         if (login) {
             EXPECT_EQ(login->user, QString::fromLatin1(c.login->first)) << c.host << " " << c.user;
             EXPECT_EQ(login->password, QString::fromLatin1(c.login->second)) << c.host << " " << c.user;
-            EXPECT_EQ(login->source, QStringLiteral("~/.netrc"));
+            EXPECT_EQ(login->source, Login::Source::Netrc);
         }
     }
     EXPECT_FALSE(NetrcLogin("machine a.org login anna\n", QStringLiteral("a.org"), QStringLiteral("anna")));

@@ -13,9 +13,11 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -119,35 +121,79 @@ TEST_F(NoteSyncService, AFailedSyncSaysWhyAndChangesNoNote) {
     EXPECT_EQ(sync.url(), "");
 }
 
-// A password typed in the window's dialog goes into the keyring, and every sync after it reads it
-// there: the keyring's jobs all run on the service's one worker thread, whose end is the service's.
-// Run beside a real gnome-keyring and Radicale (skipped without them).
-TEST_F(NoteSyncService, APasswordKeptFromTheWindowIsReadByEverySyncAfterIt) {
-    const QByteArray radicale = qgetenv("RADICALE_URL");
-    if (radicale.isEmpty() || qgetenv("DAYSCAPE_TEST_KEYRING").isEmpty())
-        GTEST_SKIP() << "needs a Radicale and a gnome-keyring: run through caldav-servers.sh and with-keyring.sh";
-    const QString user = QString::fromUtf8(qgetenv("RADICALE_USER"));
-    QString url =
-        QString::fromUtf8(radicale).replace(QStringLiteral("http://"), QStringLiteral("http://%1@").arg(user)) + user +
-        QStringLiteral("/window-keyring/");
-    SetNote(store, {2027, 3, 1}, 0, "first");
-    ASSERT_EQ(sync.setUrl(url.toStdString()), "");
-    // Before the password: the keyring has none, and the login is refused by no source.
-    sync.start();
-    EXPECT_EQ(waitForResult().status, SyncResult::Status::Failed);
-    std::optional<std::string> kept;
-    sync.setPassword(qgetenv("RADICALE_PASSWORD").toStdString(), [&](const std::string& error) { kept = error; });
-    QElapsedTimer waited;
-    waited.start();
-    while (!kept && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_EQ(kept, std::optional<std::string>("")) << "the keyring did not answer";
-    for (int day = 2; day <= 4; ++day) {
-        SetNote(store, {2027, 3, day}, 0, "note " + std::to_string(day));
+// A password set from the window goes into the keyring, and the sync's own thread reads it there.
+// Run with a keyring (tests/sync/with-keyring.sh) and a Radicale; skipped otherwise.
+TEST(NoteSyncKeyring, APasswordSetFromTheWindowIsTheOneTheSyncSends) {
+    test::coreApp();
+    const QByteArray server = qgetenv("RADICALE_URL");
+    if (server.isEmpty() || qEnvironmentVariableIsEmpty("DAYSCAPE_TEST_KEYRING"))
+        GTEST_SKIP() << "needs a keyring and a Radicale: run through with-keyring.sh and caldav-servers.sh";
+    const QString user = qEnvironmentVariable("RADICALE_USER");
+    QUrl calendar(QString::fromUtf8(server) + user + QStringLiteral("/window/"));
+    calendar.setUserName(user);
+    QTemporaryDir folder;
+    const std::string config = folder.filePath(QStringLiteral("config")).toStdString();
+    IniProfileService profile{config};
+    MainState state;
+    state.SettingsDir = SettingsDirFrom(profile.windowsDirectory());
+    AppointmentStore store{profile, state};
+    SetNote(store, {2027, 3, 1}, 0, "from the window");
+    IcalServerEvents events{0, "-//Dayscape//Test//EN"};
+    CaldavNoteSync sync{profile, [&] { return std::make_unique<IniProfileService>(config); }, events,
+                        folder.filePath(QStringLiteral("state"))};
+    ASSERT_EQ(sync.setUrl(calendar.toString().toStdString()), "");
+
+    auto resultOfOneSync = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        SyncResult got;
+        sync.setHandlers({}, [&](const SyncResult& result) {
+            got = result;
+            loop.quit();
+        });
         sync.start();
-        const SyncResult result = waitForResult();
-        ASSERT_EQ(result.status, SyncResult::Status::Completed) << "sync " << day << ": " << result.message;
-        EXPECT_EQ(result.sent, day == 2 ? 2 : 1);
+        loop.exec();
+        return got;
+    };
+    auto setPassword = [&](const std::string& password) {
+        QEventLoop loop;
+        std::string error = "no answer";
+        sync.setPassword(password, [&](const std::string& e) {
+            error = e;
+            loop.quit();
+        });
+        loop.exec();
+        return error;
+    };
+    // No password anywhere yet: the sync says so.
+    const SyncResult without = resultOfOneSync();
+    EXPECT_EQ(without.status, SyncResult::Status::Failed);
+    EXPECT_NE(without.message.find("asks for the password of " + user.toStdString()), std::string::npos)
+        << without.message;
+
+    ASSERT_EQ(setPassword("wrong"), "");
+    const SyncResult refused = resultOfOneSync();
+    EXPECT_NE(refused.message.find("(password from the keyring)"), std::string::npos) << refused.message;
+
+    ASSERT_EQ(setPassword(qEnvironmentVariable("RADICALE_PASSWORD").toStdString()), "");
+    const SyncResult synced = resultOfOneSync();
+    EXPECT_EQ(synced.status, SyncResult::Status::Completed) << synced.message;
+    EXPECT_EQ(synced.sent, 1);
+    // And every sync after it, as an open window runs them, reads the keyring again: QtKeychain
+    // sends every job through one object that stays on the thread of the first job.
+    for (int day = 2; day <= 3; ++day) {
+        SetNote(store, {2027, 3, day}, 0, "later");
+        const SyncResult later = resultOfOneSync();
+        EXPECT_EQ(later.status, SyncResult::Status::Completed) << "sync after the password, day " << day;
+        EXPECT_EQ(later.sent, 1);
+    }
+    // Nothing of it in Dayscape's files.
+    for (const QString& file :
+         {QString::fromStdString(state.settingsFile()), folder.filePath(QStringLiteral("state"))}) {
+        QFile read(file);
+        if (read.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(read.readAll().contains(qgetenv("RADICALE_PASSWORD"))) << file.toStdString();
+        }
     }
 }
 
