@@ -154,9 +154,9 @@ bool takeAnswer(MainWindow& window, const SyncDialogAnswer& answer, std::string&
     }
     // The sync waits for the keyring, so that it logs in with the password just typed.
     services.sync.setPassword(answer.password, [&window](const std::string& error) {
+        // The service says why, in the user's language.
         if (!error.empty())
-            window.services.dialogs.tell(std::string(ProductTitle),
-                                         std::string(PasswordNotKept.in(window.state.LanguageCode)) + error);
+            window.services.dialogs.tell(std::string(ProductTitle), error);
         startSync(window);
     });
     return true;

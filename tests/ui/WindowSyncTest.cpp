@@ -264,7 +264,7 @@ TEST_F(WindowSync, TheDialogsAnswerStoresTheUrlAndThePasswordThenSyncs) {
 // The sync that follows a password starts once the keyring has it; a keyring that cannot keep it
 // is told (the user has just asked for it), and the sync still runs on the other sources.
 TEST_F(WindowSync, APasswordIsKeptBeforeTheSyncThatUsesIt) {
-    for (const std::string keyring : {"", "no keyring is running"}) {
+    for (const std::string keyring : {"", "The password could not be kept in the keyring: no keyring runs"}) {
         SyncRig f;
         f.open();
         f.sync.finish(completed());
@@ -274,8 +274,7 @@ TEST_F(WindowSync, APasswordIsKeptBeforeTheSyncThatUsesIt) {
         EXPECT_EQ(f.sync.calls(), Lines{"password secret"});
         f.sync.passwordDone(keyring);
         EXPECT_EQ(f.sync.calls(), (Lines{"password secret", "start"}));
-        EXPECT_EQ(f.dialogs.told(),
-                  keyring.empty() ? Lines{} : Lines{"Dayscape: The password was not kept: no keyring is running"});
+        EXPECT_EQ(f.dialogs.told(), keyring.empty() ? Lines{} : Lines{"Dayscape: " + keyring});
     }
 }
 
