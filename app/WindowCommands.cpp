@@ -5,6 +5,10 @@
 #include "core/Language.h"
 #include "core/Types.h"
 #include "core/Utf8.h"
+#include "core/Version.h"
+#include "platform/caldav/CaldavNoteSync.h"
+#include "platform/caldav/SyncFolder.h"
+#include "platform/ical/IcalServerEvents.h"
 #include "platform/linux/Directories.h"
 #include "platform/linux/IniProfile.h"
 #include "platform/linux/LinuxSystemInfo.h"
@@ -14,21 +18,27 @@
 #include "platform/linux/SystemRandom.h"
 #include "platform/pictures/BitmapFile.h"
 #include "platform/pictures/QtPictureLoader.h"
+#include "platform/session/DBusNotifier.h"
 #include "platform/session/LinuxWallpaper.h"
 #include "platform/session/XdgSessionStartup.h"
 #include "platform/watchers/ClockTicks.h"
 #include "platform/watchers/FileWatcher.h"
+#include "platform/watchers/QtAlarm.h"
 #include "platform/widgets/EditorKeys.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/QtDialogHost.h"
 #include "platform/widgets/QtHelpViewer.h"
+#include "platform/widgets/QtSyncDialog.h"
 #include "platform/widgets/QtWindowHost.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowSync.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -78,10 +88,32 @@ JobLaunch launchOf(const std::string& configDir, const std::string& dataDir) {
             dataDir == DataDirectory(std::nullopt) ? std::string() : dataDir};
 }
 
+// The notes' sync of a window on the screen: the CalDAV client (each sync on a thread of its own, with
+// its own profile service on the settings file), the alarm, the dialog and the notifications. The
+// alarm and the dialog reach the window through its binding, which exists once the window is bound.
+struct WindowSyncParts {
+    WindowSyncParts(ProfileService& profile, const std::string& configDir, qt::QtWindowHost& host)
+        : sync(
+              profile, [configDir] { return std::make_unique<IniProfileService>(configDir); }, events,
+              caldav::SyncStateFolder(),
+              // The language the load handler will take, for the sync's messages.
+              GetLanguageCode(profile, ProcessEnvironment)),
+          alarm([&host] { host.binding()->reportFormEvent(EventKind::SyncDue); }),
+          dialog(host.window(), [&host] { host.binding()->reportFormEvent(EventKind::SyncSettings); }) {}
+
+    IcalServerEvents events{std::time(nullptr), "-//Dayscape//Dayscape " + std::string(Version) + "//EN"};
+    caldav::CaldavNoteSync sync;
+    qt::QtAlarm alarm;
+    qt::QtSyncDialog dialog;
+    qt::DBusNotifier notifier{QString::fromLatin1(ApplicationId.data(), qsizetype(ApplicationId.size()))};
+    SyncServices services{sync, alarm, notifier, dialog};
+};
+
 // The window and every service it is made with, chosen here and nowhere else. It is made, bound and
 // loaded, but not shown.
 class WindowRun {
 public:
+    // unattended: a run that only makes a picture, which reaches no server.
     WindowRun(const std::string& configDir, const std::string& dataDir, bool unattended)
         : m_profile(configDir, m_reporter), m_pictures{qt::PictureCache(qt::DefaultPictureCacheFolder())},
           m_desktop(ProcessEnvironment), m_dialogs(&m_host.window(), &m_pictures), m_startup(ProcessEnvironment),
@@ -91,15 +123,20 @@ public:
         // A run that only makes a picture has no one to answer a message box: it says so on standard
         // error, and its exit status tells a script that something was not saved.
         m_dialogs.setUnattended(unattended);
+        if (!unattended)
+            m_sync.emplace(m_profile, configDir, m_host);
         m_window.emplace(Services{m_profile, m_clock, m_pictures, m_help, m_desktop, m_system, m_host, m_dialogs,
                                   m_random, helpDirectory(), dataDir, ProcessEnvironment, builtInPicturesDirectory(),
-                                  &m_startup, &m_reporter, launchOf(configDir, dataDir)});
+                                  &m_startup, &m_reporter, launchOf(configDir, dataDir),
+                                  m_sync ? &m_sync->services : nullptr});
         // The picture decodes while the widgets are built and the load handler runs.
         StartBackgroundReadAhead(*m_window);
         m_host.bind(m_window->model, *m_window, &m_pictures);
         m_editorKeys.emplace(m_host.window(), m_window->model, *m_window);
         // The load handler places the window, so it runs before the window is shown.
         m_host.binding()->reportFormEvent(EventKind::Load);
+        if (m_sync)
+            m_sync->dialog.setEntryText(SyncDialogTextsIn(m_window->state.LanguageCode).entry);
     }
 
     MainWindow& window() { return *m_window; }
@@ -148,6 +185,9 @@ private:
     qt::QtDialogHost m_dialogs;
     XdgSessionStartup m_startup;
     bool m_unattended;
+    // Made before the window, whose services name it, and ended after it: its end waits for a
+    // running sync's answer, whose result then goes nowhere.
+    std::optional<WindowSyncParts> m_sync;
     std::optional<MainWindow> m_window;
     std::optional<qt::EditorKeys> m_editorKeys;
 };
@@ -181,6 +221,8 @@ int RunWindow(const CommandLine& line) {
         // A window left open overnight draws the new day.
         qt::QtWindowHost& host = run.host();
         qt::ClockTicks clockTicks([&host] { host.binding()->reportFormEvent(EventKind::ClockTick); });
+        // The first sync runs while the window is on the screen.
+        StartWindowSync(window);
         return QApplication::exec();
     });
 }

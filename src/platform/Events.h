@@ -12,13 +12,15 @@ enum class EventKind {
     Paint,  // the form is repainted
     Unload, // the form is closed by any means other than the program's own end
     Click,
-    Change,    // a scroll bar's value changed (arrows, track, thumb release, or the program), or the
-               // user changed a text box's text (after the model holds the new text)
-    Scroll,    // a scroll bar's thumb moved while dragged
-    Help,      // the user asked for help (F1)
-    ClockTick, // the day may have changed: sent at local midnight and now and then, also after sleep
-    KeyDown,   // a key pressed on the focused control that passes its keys on (see Control::input)
-    Wheel,     // the mouse wheel turned over a control that passes its wheel on
+    Change,       // a scroll bar's value changed (arrows, track, thumb release, or the program), or the
+                  // user changed a text box's text (after the model holds the new text)
+    Scroll,       // a scroll bar's thumb moved while dragged
+    Help,         // the user asked for help (F1)
+    ClockTick,    // the day may have changed: sent at local midnight and now and then, also after sleep
+    KeyDown,      // a key pressed on the focused control that passes its keys on (see Control::input)
+    Wheel,        // the mouse wheel turned over a control that passes its wheel on
+    SyncDue,      // the alarm of the window's sync rang
+    SyncSettings, // the user asked for the sync's dialog (its key)
 };
 
 // The keys the logic gives a meaning to; every other key stays with the window layer.

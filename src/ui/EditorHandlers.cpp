@@ -3,6 +3,7 @@
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 #include "ui/UnsavedMessage.h"
+#include "ui/WindowSync.h"
 
 namespace dayscape {
 
@@ -23,7 +24,9 @@ void PC3D_color_Click(MainWindow& window, int index) {
 
 void B_ok_Click(MainWindow& window) {
     ViewContext view = window.view();
-    if (!SaveNote(view, window.store))
+    if (SaveNote(view, window.store))
+        SyncAfterSave(window);
+    else
         TellUnsaved(window, Unsaved::Note, window.state.settingsFile());
 }
 

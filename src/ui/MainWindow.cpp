@@ -6,6 +6,7 @@
 #include "core/MainWindowLayout.h"
 #include "ui/Handlers.h"
 #include "ui/Keyboard.h"
+#include "ui/WindowSync.h"
 
 #include <array>
 #include <functional>
@@ -43,13 +44,15 @@ struct Route {
 
 // Every event the window handles; anything else is ignored, as the window does with events nobody
 // listens to. A scroll bar's thumb moves update their text panel like a change.
-const std::array<Route, 32>& routes() {
-    static const std::array<Route, 32> table{{
+const std::array<Route, 34>& routes() {
+    static const std::array<Route, 34> table{{
         {controls::FM_cal.name, EventKind::Load, plain<Form_Load>},
         {controls::FM_cal.name, EventKind::Paint, plain<Form_Paint>},
         {controls::FM_cal.name, EventKind::Unload, plain<Form_Unload>},
         {controls::FM_cal.name, EventKind::Help, plain<Form_Help>},
         {controls::FM_cal.name, EventKind::ClockTick, plain<Form_ClockTick>},
+        {controls::FM_cal.name, EventKind::SyncDue, plain<Form_SyncDue>},
+        {controls::FM_cal.name, EventKind::SyncSettings, plain<Form_SyncSettings>},
         {controls::B_opt.name, EventKind::Click, plain<B_opt_Click>},
         {controls::B_ok_options.name, EventKind::Click, plain<B_ok_options_Click>},
         {controls::B_esc_options.name, EventKind::Click, plain<B_esc_options_Click>},

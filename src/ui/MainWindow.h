@@ -8,6 +8,7 @@
 #include "core/MainState.h"
 #include "desktop/Background.h"
 #include "desktop/SessionJobs.h"
+#include "platform/Alarm.h"
 #include "platform/Clock.h"
 #include "platform/ControlModel.h"
 #include "platform/DesktopWallpaper.h"
@@ -15,18 +16,30 @@
 #include "platform/Environment.h"
 #include "platform/Events.h"
 #include "platform/HelpViewer.h"
+#include "platform/NoteSync.h"
+#include "platform/Notifier.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "platform/Reporter.h"
 #include "platform/SessionStartup.h"
+#include "platform/SyncDialog.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
+#include "ui/WindowSync.h"
 
 #include <memory>
 #include <string>
 
 namespace dayscape {
+
+// What the window's sync of the notes uses.
+struct SyncServices {
+    NoteSync& sync;
+    Alarm& alarm;       // when the next sync is due
+    Notifier& notifier; // a failure told once, without taking the keyboard
+    SyncDialog& dialog;
+};
 
 // The platform services, chosen in main() and faked in tests.
 struct Services {
@@ -49,6 +62,8 @@ struct Services {
     SessionStartup* startup = nullptr;
     Reporter* reporter = nullptr;
     JobLaunch launch = {};
+    // The notes' sync; nothing in a run that only makes a picture, which never reaches a server.
+    SyncServices* sync = nullptr;
 };
 
 class MainWindow final : public EventSink {
@@ -74,6 +89,8 @@ public:
     // The background picture being chosen while the window is made; the load handler leaves it to
     // FinishBackgroundReadAhead.
     std::unique_ptr<BackgroundReadAhead> backgroundReadAhead;
+    // What the window knows of its sync of the notes.
+    WindowSyncState sync;
 
 private:
     int m_handling = 0; // handlers running, nested ones included

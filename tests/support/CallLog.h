@@ -22,6 +22,10 @@ inline constexpr std::string_view Window = "window";       // "move X,Y", "event
 inline constexpr std::string_view Dialog = "dialog";       // what a scripted dialog was clicked and closed
 inline constexpr std::string_view Tell = "tell";           // "TITLE: TEXT" told to the user
 inline constexpr std::string_view Startup = "startup";     // the session's start-up: "write NAME", "enable UNIT"...
+inline constexpr std::string_view Sync = "sync";           // "start", "url URL", "password TEXT"
+inline constexpr std::string_view Alarm = "alarm";         // "set N ms", "cancel"
+inline constexpr std::string_view Notify = "notify";       // "TITLE|BODY" shown by the desktop
+inline constexpr std::string_view SyncDialog = "sync dialog"; // "ask URL|STATUS", "status STATUS"
 } // namespace call
 
 class CallLog {

@@ -4,20 +4,26 @@
 
 #include "support/CallLog.h"
 
+#include "platform/Alarm.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/DialogHost.h"
 #include "platform/Environment.h"
 #include "platform/HelpViewer.h"
+#include "platform/NoteSync.h"
+#include "platform/Notifier.h"
 #include "platform/Pictures.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "platform/Reporter.h"
 #include "platform/SessionStartup.h"
+#include "platform/SyncDialog.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowHost.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +32,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dayscape::test {
@@ -273,6 +280,104 @@ public:
 
 private:
     std::mt19937 m_generator;
+};
+
+// A sync that runs when the test says: finish() and progress() call the handlers as the real one
+// does from its event loop.
+class FakeNoteSync final : public NoteSync, public Logging {
+public:
+    using Logging::Logging;
+    void setHandlers(ProgressHandler progress, ResultHandler result) override {
+        m_progress = std::move(progress);
+        m_result = std::move(result);
+    }
+    void start() override {
+        log().add(call::Sync, "start");
+        if (m_running)
+            m_followUp = true;
+        m_running = true;
+    }
+    bool running() const override { return m_running; }
+    std::string url() const override { return storedUrl; }
+    std::string setUrl(const std::string& url) override {
+        log().add(call::Sync, "url " + url);
+        if (!refusal.empty())
+            return refusal;
+        storedUrl = url;
+        return "";
+    }
+    void setPassword(const std::string& password, PasswordHandler done) override {
+        log().add(call::Sync, "password " + password);
+        passwordDone = std::move(done);
+    }
+    // The running sync ends with result; one asked for meanwhile goes on running.
+    void finish(const SyncResult& result) {
+        m_running = std::exchange(m_followUp, false);
+        m_result(result);
+    }
+    void progress(int sent, int toSend) { m_progress(SyncProgress{sent, toSend}); }
+    std::vector<std::string> calls() const { return log().of(call::Sync); }
+
+    std::string storedUrl;
+    std::string refusal;          // why setUrl refuses every URL; "" to take them
+    PasswordHandler passwordDone; // the keyring's answer, called by the test
+
+private:
+    ProgressHandler m_progress;
+    ResultHandler m_result;
+    bool m_running = false;
+    bool m_followUp = false;
+};
+
+class FakeAlarm final : public Alarm, public Logging {
+public:
+    using Logging::Logging;
+    void set(std::chrono::milliseconds delay) override {
+        log().add(call::Alarm, "set " + std::to_string(delay.count()) + " ms");
+    }
+    void cancel() override { log().add(call::Alarm, "cancel"); }
+    std::vector<std::string> calls() const { return log().of(call::Alarm); }
+};
+
+class FakeNotifier final : public Notifier, public Logging {
+public:
+    using Logging::Logging;
+    Result notify(const std::string& summary, const std::string& body, std::string&) override {
+        log().add(call::Notify, summary + "|" + body);
+        return Result::Sent;
+    }
+    std::vector<std::string> shown() const { return log().of(call::Notify); }
+};
+
+// Gives the answers it was handed, one per showing, then cancels.
+class FakeSyncDialog final : public SyncDialog, public Logging {
+public:
+    using Logging::Logging;
+    SyncDialogAnswer ask(const SyncDialogTexts& shownTexts, const std::string& url,
+                         const std::string& status) override {
+        log().add(call::SyncDialog, "ask " + url + "|" + status);
+        texts = shownTexts;
+        m_open = true;
+        if (whileOpen)
+            whileOpen();
+        m_open = false;
+        if (answers.empty())
+            return {};
+        SyncDialogAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void showStatus(const std::string& status) override {
+        if (m_open)
+            log().add(call::SyncDialog, "status " + status);
+    }
+    std::vector<std::string> calls() const { return log().of(call::SyncDialog); }
+    std::deque<SyncDialogAnswer> answers;
+    std::function<void()> whileOpen;
+    SyncDialogTexts texts;
+
+private:
+    bool m_open = false;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.

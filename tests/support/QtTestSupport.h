@@ -47,8 +47,8 @@ public:
     std::vector<std::string> log() const {
         std::vector<std::string> out;
         for (const ControlEvent& e : events) {
-            static const char* kinds[] = {"Load",   "Paint", "Unload",    "Click",   "Change",
-                                          "Scroll", "Help",  "ClockTick", "KeyDown", "Wheel"};
+            static const char* kinds[] = {"Load", "Paint",     "Unload",  "Click", "Change",  "Scroll",
+                                          "Help", "ClockTick", "KeyDown", "Wheel", "SyncDue", "SyncSettings"};
             std::string line = e.name;
             if (e.index >= 0)
                 line += "(" + std::to_string(e.index) + ")";

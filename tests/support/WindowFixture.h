@@ -21,6 +21,11 @@ struct FakeServices {
     SeededRandom random;
     FakeSessionStartup startup{log};
     FakeReporter reporter;
+    FakeNoteSync sync{log};
+    FakeAlarm alarm{log};
+    FakeNotifier notifier{log};
+    FakeSyncDialog syncDialog{log};
+    SyncServices syncServices{sync, alarm, notifier, syncDialog};
 
     Services with(ProfileService& profile) {
         Services services{profile, clock,   pictures, help,        wallpaper, system,
@@ -29,6 +34,7 @@ struct FakeServices {
         services.reporter = &reporter;
         services.launch = {"/usr/bin/dayscape", "", ""};
         startup.programs = {"/usr/bin/dayscape"};
+        services.sync = &syncServices;
         return services;
     }
 };

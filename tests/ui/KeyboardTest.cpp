@@ -272,16 +272,16 @@ TEST(KeyboardShortcuts, TheHelpInEveryLanguageAndTheReadmeNameEveryShortcut) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    // Keys named alike in every language: a letter or a digit with Ctrl or Alt, and F1. Alt+1 to
-    // Alt+5 are named as a range by their ends.
+    // Keys named alike in every language: a letter or a digit with Ctrl or Alt, F1 and the sync's
+    // F5. Alt+1 to Alt+5 are named as a range by their ends.
     const WindowFixture f;
-    std::vector<std::string> names{"F1"};
+    std::vector<std::string> names{"F1", "F5"};
     for (const auto& [key, id] : tableKeys(f.window.model)) {
         const bool ctrlAndALetter = key.size() == 6 && key.starts_with("Ctrl+");
         if (ctrlAndALetter || key == "Alt+1" || key == "Alt+5")
             names.push_back(key);
     }
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     const std::string root = DAYSCAPE_SOURCE_DIR;
     for (const char* file :
          {"/assets/help/Orbe_GB.HLP", "/assets/help/Orbe_FR.HLP", "/assets/help/Orbe_SP.HLP", "/README.md"}) {

@@ -179,6 +179,14 @@ TEST(NoteSyncKeyring, APasswordSetFromTheWindowIsTheOneTheSyncSends) {
     const SyncResult synced = resultOfOneSync();
     EXPECT_EQ(synced.status, SyncResult::Status::Completed) << synced.message;
     EXPECT_EQ(synced.sent, 1);
+    // And every sync after it, as an open window runs them, reads the keyring again: QtKeychain
+    // sends every job through one object that stays on the thread of the first job.
+    for (int day = 2; day <= 3; ++day) {
+        SetNote(store, {2027, 3, day}, 0, "later");
+        const SyncResult later = resultOfOneSync();
+        EXPECT_EQ(later.status, SyncResult::Status::Completed) << "sync after the password, day " << day;
+        EXPECT_EQ(later.sent, 1);
+    }
     // Nothing of it in Dayscape's files.
     for (const QString& file :
          {QString::fromStdString(state.settingsFile()), folder.filePath(QStringLiteral("state"))}) {
