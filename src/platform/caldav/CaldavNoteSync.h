@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window's sync: the syncs run one after the other on a worker thread, each with its own profile
-// service on the settings file and its own network access, and their progress and result are posted
-// back to the thread that made the service.
+// The window's sync: each sync runs on a thread of its own with its own profile service on the
+// settings file and its own network access, and its progress and result are posted back to the
+// thread that made the service.
 
 #include "core/Types.h"
 #include "platform/CalendarServer.h"
@@ -40,7 +40,6 @@ public:
 private:
     void launch(const QUrl& url, std::optional<Login> login);
     void finished(const SyncResult& result);
-    void onWorker(std::function<void()> work);
     std::string settingsFile() const;
 
     ProfileService& m_profile;
@@ -51,9 +50,7 @@ private:
     ResultHandler m_result;
     // Lives on the thread that made the service: what a sync's thread posts to it runs there.
     std::unique_ptr<QObject> m_receiver;
-    std::unique_ptr<QThread> m_worker;
-    std::unique_ptr<QObject> m_onWorker; // lives on m_worker: what is posted to it runs there
-    bool m_running = false;
+    std::unique_ptr<QThread> m_thread;
     bool m_again = false;
     bool m_starting = false; // the keyring is being read before the sync's thread starts
     int m_language;
