@@ -83,9 +83,9 @@ QNetworkReply* CaldavClient::start(const QByteArray& verb, const QUrl& url, cons
 
 CaldavClient::Answer CaldavClient::send(const QByteArray& verb, const QUrl& url, const Headers& headers,
                                         const QByteArray& body) {
-    // A URL that names a user is a server known to ask: the password goes with the first request
-    // instead of after a 401.
-    if (!m_loginLooked && !m_collection.userName().isEmpty()) {
+    // A URL that names a user, or a host ~/.netrc has a login for, is a server known to ask: the
+    // password goes with the first request instead of after a 401.
+    if (!m_loginLooked) {
         m_loginLooked = true;
         m_login = FindLogin(m_collection, m_passwords);
     }
