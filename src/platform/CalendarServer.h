@@ -17,6 +17,7 @@ namespace dayscape {
 struct ServerItem {
     std::string href;
     std::string etag;
+    std::string text = {}; // the resource's text when the listing carried it, so it needs no fetch
 };
 
 struct ServerFetched {

@@ -70,8 +70,12 @@ private:
             for (const std::string& href : listing.removed)
                 m_listed.erase(href);
         }
-        for (const ServerItem& item : listing.items)
+        for (const ServerItem& item : listing.items) {
             m_listed[item.href] = item.etag;
+            // A listing that carried the text (a sync-collection of the changes) saves the fetch.
+            if (!item.text.empty())
+                m_fetched[item.href] = {item.href, item.etag, item.text};
+        }
         // A collection emptied or replaced on the server is a new pairing: nothing of the last one
         // may be taken for deleted there.
         const bool hadNotes = std::any_of(m_known.begin(), m_known.end(), [](const auto& k) { return k.second.day; });
@@ -105,7 +109,7 @@ private:
         std::vector<std::string> hrefs;
         for (const auto& [href, etag] : m_listed) {
             const auto known = m_known.find(href);
-            if (known == m_known.end() || etag.empty() || known->second.etag != etag)
+            if ((known == m_known.end() || etag.empty() || known->second.etag != etag) && !m_fetched.count(href))
                 hrefs.push_back(href);
         }
         if (!fetch(hrefs))

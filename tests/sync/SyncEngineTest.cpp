@@ -30,6 +30,7 @@ public:
     // Called before a write is carried out, as another client would change the resource first.
     std::function<void(const std::string& href)> beforeWrite;
     std::function<void()> beforeFetch;
+    bool textInListing = false;   // the listing carries each resource's text, as a sync-collection can
     int writesBeforeFailure = -1; // the connection breaks at that write; -1 never
     int writes = 0;
     int listings = 0;
@@ -43,7 +44,7 @@ public:
         ++listings;
         listing = {};
         for (const auto& [href, resource] : resources)
-            listing.items.push_back({href, resource.etag});
+            listing.items.push_back({href, resource.etag, textInListing ? resource.text : std::string()});
         return true;
     }
     bool fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched, ServerFailure&) override {
@@ -322,6 +323,20 @@ TEST(SyncEngine, ASettingsFileThatCannotBeReadIsNeverTakenForDeletedNotes) {
     EXPECT_EQ(server.writes, 2);
     a.profile.unreadable.clear();
     EXPECT_EQ(a.sync(server).summary, "0 notes sent, 0 received, 0 deleted, 0 days merged, 0 events left as they are");
+}
+
+TEST(SyncEngine, ChangesWhoseTextTheListingCarriedAreNotFetchedAgain) {
+    MemoryCollection server;
+    Machine a;
+    a.set(Jan5, "Trip");
+    a.sync(server);
+    server.store("/cal/20270105@dayscape.ics",
+                 IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+    server.textInListing = true;
+    const int fetchesBefore = server.fetches;
+    EXPECT_EQ(a.sync(server).received, 1);
+    EXPECT_EQ(a.note(Jan5), "Trip by car");
+    EXPECT_EQ(server.fetches, fetchesBefore);
 }
 
 TEST(SyncEngine, TextsTooLongToMergeKeepThisMachinesNoteAndPutTheServersAside) {

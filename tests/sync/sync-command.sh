@@ -184,6 +184,12 @@ if [ -n "${RADICALE_URL:-}" ]; then
   printf 'machine 127.0.0.1 login %s password %s\n' "$RADICALE_USER" "$RADICALE_PASSWORD" >"$HOME/.netrc"
   export DAV_USER=$RADICALE_USER DAV_PASSWORD=$RADICALE_PASSWORD
   check_server "http://$RADICALE_USER@127.0.0.1:$port/$RADICALE_USER/"
+  # A URL without a user, for a host ~/.netrc has a login for: the login goes with the first request.
+  on f 0 --set 2027-01-05 "Trip"
+  on f 0 --sync "http://127.0.0.1:$port/$RADICALE_USER/no-user/"
+  before=$(requests)
+  on f 0 --sync
+  [ $(($(requests) - before)) -eq 1 ] || fail "radicale: a known login waited for a 401: $(($(requests) - before)) requests"
   # A refused login names where the password came from.
   printf 'machine 127.0.0.1 login %s password wrong\n' "$RADICALE_USER" >"$HOME/.netrc"
   on d 1 --sync "http://$RADICALE_USER@127.0.0.1:$port/$RADICALE_USER/notes/"

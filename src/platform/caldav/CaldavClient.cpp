@@ -83,9 +83,9 @@ QNetworkReply* CaldavClient::start(const QByteArray& verb, const QUrl& url, cons
 
 CaldavClient::Answer CaldavClient::send(const QByteArray& verb, const QUrl& url, const Headers& headers,
                                         const QByteArray& body) {
-    // A URL that names a user is a server known to ask: the password goes with the first request
-    // instead of after a 401.
-    if (!m_loginLooked && !m_collection.userName().isEmpty()) {
+    // A URL that names a user, or a host ~/.netrc has a login for, is a server known to ask: the
+    // password goes with the first request instead of after a 401.
+    if (!m_loginLooked) {
         m_loginLooked = true;
         m_login = FindLogin(m_collection, m_passwords);
     }
@@ -176,7 +176,8 @@ std::optional<Multistatus> CaldavClient::multistatus(const Answer& answer, const
 bool CaldavClient::syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure,
                                   bool& tokenRefused) {
     const QUrl url = urlOf(hrefOf(""));
-    const Answer answer = send("REPORT", url, {{"Depth", "0"}, {"Content-Type", Xml}}, SyncCollectionBody(token));
+    const Answer answer =
+        send("REPORT", url, {{"Depth", "0"}, {"Content-Type", Xml}}, SyncCollectionBody(token, !token.isEmpty()));
     tokenRefused = !token.isEmpty() && (answer.status == 403 || answer.status == 409 || answer.status == 400) &&
                    answer.body.contains("valid-sync-token");
     if (!succeeded(answer, "REPORT", failure))
@@ -193,7 +194,8 @@ bool CaldavClient::syncCollection(const QString& token, ServerListing& listing, 
         if (response.status == 404)
             listing.removed.push_back(response.href.toStdString());
         else if (isSuccess(response.status))
-            listing.items.push_back({response.href.toStdString(), response.etag.toStdString()});
+            listing.items.push_back(
+                {response.href.toStdString(), response.etag.toStdString(), response.calendarData.toStdString()});
     }
     return true;
 }

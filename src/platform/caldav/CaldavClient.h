@@ -21,9 +21,9 @@ namespace dayscape::caldav {
 
 class CaldavClient final : public CalendarServer {
 public:
-    // collection: http(s)://[user@]host[:port]/path/, without a password. A URL that names a user is
-    // a server that asks for a login: the password is found before the first request and sent with
-    // each. Without a user, one is looked for only when the server asks.
+    // collection: http(s)://[user@]host[:port]/path/, without a password. A URL that names a user, or
+    // a host that ~/.netrc holds a login for, is a server that asks for one: the password is found
+    // before the first request and sent with each.
     // languageCode: the language of the messages (core/Types.h).
     CaldavClient(const QUrl& collection, PasswordSources passwords, int languageCode = LANG_ENGLISH);
 

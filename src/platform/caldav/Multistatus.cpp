@@ -160,13 +160,15 @@ QByteArray PropfindCollectionBody() {
     });
 }
 
-QByteArray SyncCollectionBody(const QString& syncToken) {
+QByteArray SyncCollectionBody(const QString& syncToken, bool withData) {
     return document([&](QXmlStreamWriter& xml) {
         xml.writeStartElement(Dav, QStringLiteral("sync-collection"));
         xml.writeTextElement(Dav, QStringLiteral("sync-token"), syncToken);
         xml.writeTextElement(Dav, QStringLiteral("sync-level"), QStringLiteral("1"));
         xml.writeStartElement(Dav, QStringLiteral("prop"));
         xml.writeEmptyElement(Dav, QStringLiteral("getetag"));
+        if (withData)
+            xml.writeEmptyElement(Caldav, QStringLiteral("calendar-data"));
         xml.writeEndElement();
         xml.writeEndElement();
     });

@@ -33,7 +33,8 @@ std::optional<Multistatus> ReadMultistatus(const QByteArray& body, const QUrl& r
 
 // The request bodies, written with QXmlStreamWriter.
 QByteArray PropfindCollectionBody();
-QByteArray SyncCollectionBody(const QString& syncToken);
+// withData: the changed resources' texts come in the answer too, which saves a calendar-multiget.
+QByteArray SyncCollectionBody(const QString& syncToken, bool withData);
 QByteArray CalendarQueryBody();
 QByteArray MultigetBody(const std::vector<QString>& encodedHrefs);
 QByteArray MkcalendarBody(const QString& displayName);
