@@ -26,6 +26,12 @@ template <typename T> constexpr T InLanguage(int languageCode, T french, T spani
     return languageCode == LANG_FRENCH ? french : languageCode == LANG_SPANISH ? spanish : english;
 }
 
+// One text in the three languages, English first, as tables of messages write them.
+struct InLanguages {
+    std::string_view english, french, spanish;
+    constexpr std::string_view in(int languageCode) const { return InLanguage(languageCode, french, spanish, english); }
+};
+
 inline constexpr std::string_view ProductTitle = "Dayscape";
 // The reverse-DNS id that names the desktop entry, the AppStream metainfo and the icon.
 inline constexpr std::string_view ApplicationId = "io.github.dayscape.Dayscape";

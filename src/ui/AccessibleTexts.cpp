@@ -11,13 +11,6 @@ namespace dayscape {
 
 namespace {
 
-struct InLanguages {
-    std::string_view english, french, spanish;
-    std::string_view in(int languageCode) const {
-        return languageCode == LANG_FRENCH ? french : languageCode == LANG_SPANISH ? spanish : english;
-    }
-};
-
 struct FixedText {
     ControlName control;
     InLanguages name;

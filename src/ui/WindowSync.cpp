@@ -13,13 +13,6 @@ namespace dayscape {
 
 namespace {
 
-struct InLanguages {
-    std::string_view english, french, spanish;
-    std::string_view in(int languageCode) const {
-        return languageCode == LANG_FRENCH ? french : languageCode == LANG_SPANISH ? spanish : english;
-    }
-};
-
 // Each "{}" of the text takes the next number.
 std::string filled(std::string_view text, std::initializer_list<int> numbers) {
     std::string out;

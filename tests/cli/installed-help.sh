@@ -7,26 +7,14 @@
 set -uo pipefail
 build="$1"
 work="$(mktemp -d)"
-app="" xvfb=""
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/virtual-display.sh"
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || fail "install: $(tail -n 5 "$work/install.log")"
 [ -f "$work/prefix/share/dayscape/Orbe_FR.HLP" ] || fail "no help files under share/dayscape"
 [ ! -e "$work/prefix/bin/Orbe_FR.HLP" ] || fail "the help files were installed beside the program"
 
-# Xvfb takes the first free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work"
+start_display
+export HOME="$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY LC_ALL LC_MESSAGES LANGUAGE
 
 (cd / && LANG=fr_FR.UTF-8 exec "$work/prefix/bin/dayscape" --config-dir "$work/config" --data-dir "$work/data") \

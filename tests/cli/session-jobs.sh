@@ -10,24 +10,13 @@
 set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
-app="" xvfb=""
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/virtual-display.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_display
 mkdir -p "$work/bin"
 printf '#!/bin/sh\necho offline\nexit 1\n' >"$work/bin/systemctl"
 chmod +x "$work/bin/systemctl"
-export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_CONFIG_HOME="$work/xdg" PATH="$work/bin:$PATH"
+export HOME="$work" XDG_CONFIG_HOME="$work/xdg" PATH="$work/bin:$PATH"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
 config="$work/my cal \"q\" \$(touch $work/PWNED) %h"
 data="$work/data dir"

@@ -8,25 +8,13 @@
 set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
-app="" xvfb=""
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/virtual-display.sh"
 [ -n "${RADICALE_URL:-}" ] || { echo "SKIP: no Radicale (run through caldav-servers.sh)"; exit 77; }
 
-# Xvfb takes the first free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_display
 mkdir -m 0700 "$work/runtime"
 # No session bus: no keyring to ask and no notification service; the password is in ~/.netrc.
-export DISPLAY=":$(head -n 1 "$work/display")" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 TZ=UTC
+export HOME="$work" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 TZ=UTC
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY LC_ALL LC_MESSAGES LANGUAGE DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME \
   XDG_STATE_HOME
 
