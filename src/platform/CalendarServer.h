@@ -64,6 +64,9 @@ public:
     // A collection that does not exist is made first.
     virtual bool list(const std::string& syncToken, const std::string& knownCtag, ServerListing& listing,
                       ServerFailure& failure) = 0;
+    // Only what changed since syncToken, with versions but no texts: never the whole collection.
+    // False when the server cannot say (no sync-collection, a token it forgot, no connection).
+    virtual bool changesSince(const std::string& syncToken, ServerListing& listing, ServerFailure& failure) = 0;
     // The texts of the resources named; one the server no longer holds is left out.
     virtual bool fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched,
                        ServerFailure& failure) = 0;

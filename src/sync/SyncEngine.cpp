@@ -37,6 +37,7 @@ public:
         m_actions = PlanSync(m_here, m_base, m_server, m_parts.server.hrefOf(""));
         if (!applyHere() || !fetchPrevious() || !applyServer())
             return m_result;
+        passOwnWrites();
         if (!save())
             return m_result;
         m_result.status = SyncResult::Status::Completed;
@@ -271,6 +272,30 @@ private:
         return true;
     }
 
+    // The token of the listing is from before this sync's own writes, so the next sync would list them
+    // again. It moves on past them when the server's changes since the listing are exactly those
+    // writes, each at the version its write got back; anything else (another client wrote meanwhile,
+    // a version not known) keeps the token of the listing, so nothing another client did is skipped.
+    void passOwnWrites() {
+        if (m_written.empty() || m_next.syncToken.empty())
+            return;
+        ServerListing since;
+        ServerFailure failure;
+        if (!m_parts.server.changesSince(m_next.syncToken, since, failure) || since.whole || since.syncToken.empty())
+            return;
+        for (const ServerItem& item : since.items) {
+            const auto own = m_written.find(item.href);
+            if (own == m_written.end() || !own->second || own->second->empty() || *own->second != item.etag)
+                return;
+        }
+        for (const std::string& href : since.removed) {
+            const auto own = m_written.find(href);
+            if (own == m_written.end() || own->second)
+                return;
+        }
+        m_next.syncToken = since.syncToken;
+    }
+
     // One write, and on a 412 the server's new version fetched, the day decided again and written.
     bool write(SyncAction& action) {
         for (int attempt = 0; attempt < WriteTries; ++attempt) {
@@ -280,6 +305,7 @@ private:
                 if (m_parts.server.remove(action.href, action.etag, failure) ||
                     failure.kind == ServerFailure::Kind::NotFound) {
                     m_pending.erase(action.href);
+                    m_written[action.href] = std::nullopt;
                     ++m_result.deleted;
                     return true;
                 }
@@ -296,6 +322,7 @@ private:
                 std::string etag;
                 if (m_parts.server.put(action.href, text, action.etag, etag, failure)) {
                     m_pending[action.href] = {action.href, etag, action.uid, action.day, action.decision.note};
+                    m_written[action.href] = etag;
                     m_fetched.erase(action.href);
                     ++m_result.sent;
                     return true;
@@ -412,6 +439,8 @@ private:
     std::vector<SyncAction> m_actions;
     SyncState m_next;                            // the pairing to save: what is settled
     std::map<std::string, SyncedItem> m_pending; // notes of the pairing, by resource, as writes go
+    // The resources this sync wrote, by path: the version each write got back, nothing for a deletion.
+    std::map<std::string, std::optional<std::string>> m_written;
 };
 
 } // namespace

@@ -31,6 +31,8 @@ public:
     std::function<void(const std::string& href)> beforeWrite;
     std::function<void()> beforeFetch;
     bool textInListing = false;   // the listing carries each resource's text, as a sync-collection can
+    bool tokens = false;          // a sync-collection: a listing with a token gives what changed since
+    int lastListed = 0;           // resources in the last listing of changes, removed ones included
     int writesBeforeFailure = -1; // the connection breaks at that write; -1 never
     int writes = 0;
     int listings = 0;
@@ -38,14 +40,28 @@ public:
 
     void store(const std::string& href, const std::string& text) {
         resources[href] = {"\"" + std::to_string(++m_version) + "\"", text};
+        m_changed[href] = m_version;
     }
 
-    bool list(const std::string&, const std::string&, ServerListing& listing, ServerFailure&) override {
+    // Removes a resource, as another client would.
+    void drop(const std::string& href) {
+        resources.erase(href);
+        m_changed[href] = ++m_version;
+    }
+
+    bool list(const std::string& token, const std::string&, ServerListing& listing, ServerFailure& failure) override {
         ++listings;
+        if (tokens && !token.empty())
+            return changes(token, listing, failure);
         listing = {};
         for (const auto& [href, resource] : resources)
             listing.items.push_back({href, resource.etag, textInListing ? resource.text : std::string()});
+        listing.syncToken = tokens ? std::to_string(m_version) : std::string();
         return true;
+    }
+    bool changesSince(const std::string& token, ServerListing& listing, ServerFailure& failure) override {
+        ++listings;
+        return tokens && changes(token, listing, failure);
     }
     bool fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched, ServerFailure&) override {
         ++fetches;
@@ -78,7 +94,7 @@ public:
         }
         if (found->second.etag != etag)
             return changed(failure);
-        resources.erase(found);
+        drop(href);
         return true;
     }
     std::string hrefOf(const std::string& name) const override { return "/cal/" + name; }
@@ -99,7 +115,24 @@ private:
         failure = {ServerFailure::Kind::Changed, "changed"};
         return false;
     }
+    bool changes(const std::string& token, ServerListing& listing, ServerFailure&) {
+        const int since = std::stoi(token);
+        listing = {};
+        listing.whole = false;
+        for (const auto& [href, version] : m_changed) {
+            if (version <= since)
+                continue;
+            if (const auto found = resources.find(href); found != resources.end())
+                listing.items.push_back({href, found->second.etag, textInListing ? found->second.text : std::string()});
+            else
+                listing.removed.push_back(href);
+        }
+        listing.syncToken = std::to_string(m_version);
+        lastListed = static_cast<int>(listing.items.size() + listing.removed.size());
+        return true;
+    }
     int m_version = 0;
+    std::map<std::string, int> m_changed; // the version at which each resource last changed
 };
 
 class MemorySyncFiles final : public SyncFiles {
@@ -386,4 +419,84 @@ TEST(SyncEngine, OfTwoOneDayEventsOfADayOneIsTheNoteAndTheOtherStaysAsItIs) {
     a.sync(server);
     EXPECT_EQ(serverNote(server, "/cal/a.ics"), "First, edited");
     EXPECT_EQ(serverNote(server, "/cal/b.ics"), "Second");
+}
+
+TEST(SyncEngine, ASyncAfterOneThatWroteListsNothingWhenNoOneElseWrote) {
+    struct Case {
+        const char* what;
+        // A change made after the first sync, for a second sync that writes; none: the first sync alone.
+        std::function<void(Machine&, MemoryCollection&)> change;
+    };
+    const Case cases[] = {
+        {"first sync", nullptr},
+        {"note sent", [](Machine& a, MemoryCollection&) { a.set(Jan5, "Trip by train"); }},
+        {"note deleted", [](Machine& a, MemoryCollection&) { a.set(Jan4, ""); }},
+        {"day merged",
+         [](Machine& a, MemoryCollection& server) {
+             a.set(Jan5, "Trip by train");
+             server.store("/cal/20270105@dayscape.ics",
+                          IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+         }},
+    };
+    for (const Case& c : cases) {
+        MemoryCollection server;
+        server.tokens = true;
+        Machine a;
+        a.set(Jan4, "Dentist");
+        a.set(Jan5, "Trip");
+        ASSERT_EQ(a.sync(server).status, SyncResult::Status::Completed) << c.what;
+        if (c.change) {
+            c.change(a, server);
+            const SyncResult wrote = a.sync(server);
+            ASSERT_EQ(wrote.status, SyncResult::Status::Completed) << c.what << ": " << wrote.message;
+            ASSERT_GT(wrote.sent + wrote.deleted, 0) << c.what;
+        }
+        const int before = server.requests();
+        EXPECT_EQ(a.sync(server).summary,
+                  "0 notes sent, 0 received, 0 deleted, 0 days merged, 0 events left as they are")
+            << c.what;
+        EXPECT_EQ(server.lastListed, 0) << c.what;
+        EXPECT_EQ(server.requests() - before, 1) << c.what;
+    }
+}
+
+TEST(SyncEngine, AWriteOfAnotherClientWhileASyncWritesIsSeenByTheNextSync) {
+    struct Case {
+        const char* what;
+        std::function<void(MemoryCollection&)> other; // done as the sync writes its second note
+        const char* next;                             // the next sync's summary
+    };
+    const std::string own4 = "/cal/20270104@dayscape.ics";
+    const Case cases[] = {
+        {"an event of its own",
+         [](MemoryCollection& server) {
+             server.store("/cal/phone.ics", phoneEvent("phone-1", "DTSTART;VALUE=DATE:20270106", "SUMMARY:Roof\r\n"));
+         },
+         "0 notes sent, 1 received, 0 deleted, 0 days merged, 0 events left as they are"},
+        {"the note just sent",
+         [&](MemoryCollection& server) {
+             server.store(own4,
+                          IcalServerEvents(0, "").write(EventOfNote(Jan4, OwnUid(Jan4), {"Dentist 11:00", 0}), ""));
+         },
+         "0 notes sent, 1 received, 0 deleted, 0 days merged, 0 events left as they are"},
+        {"the note just sent, deleted", [&](MemoryCollection& server) { server.drop(own4); },
+         "0 notes sent, 0 received, 1 deleted, 0 days merged, 0 events left as they are"},
+    };
+    for (const Case& c : cases) {
+        MemoryCollection server;
+        server.tokens = true;
+        Machine a;
+        a.set(Jan4, "Dentist");
+        a.set(Jan5, "Trip");
+        server.beforeWrite = [&](const std::string& href) {
+            if (href != own4)
+                c.other(server);
+        };
+        ASSERT_EQ(a.sync(server).sent, 2) << c.what;
+        server.beforeWrite = {};
+        EXPECT_EQ(a.sync(server).summary, c.next) << c.what;
+        EXPECT_EQ(a.sync(server).summary,
+                  "0 notes sent, 0 received, 0 deleted, 0 days merged, 0 events left as they are")
+            << c.what;
+    }
 }

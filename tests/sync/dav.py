@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Another client of the test servers, as a phone would be: sends one request and prints the status,
-# then the body. Usage: dav.py METHOD URL [BODY-FILE]; DAV_USER and DAV_PASSWORD give a login.
+# then the body. Usage: dav.py METHOD URL [BODY-FILE]; DAV_USER and DAV_PASSWORD give a login, DAV_DEPTH
+# the Depth of a PROPFIND or REPORT (1 unless told).
 import base64
 import os
 import sys
@@ -21,7 +22,7 @@ if os.environ.get("DAV_USER"):
 if method == "PUT":
     request.add_header("Content-Type", "text/calendar; charset=utf-8")
 if method in ("PROPFIND", "REPORT"):
-    request.add_header("Depth", "1")
+    request.add_header("Depth", os.environ.get("DAV_DEPTH", "1"))
     request.add_header("Content-Type", "application/xml; charset=utf-8")
 try:
     with urllib.request.urlopen(request, timeout=30) as answer:

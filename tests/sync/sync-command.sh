@@ -76,6 +76,15 @@ check_server() {
     [ "$(stat -c %a "$state")" = 600 ] || fail "$server: $state is $(stat -c %a "$state")"
   done
 
+  # The pairing's token is past the sync's own uploads: the server has nothing new to list since it.
+  local token
+  token=$(tr -d '\r' <"$(ls "$XDG_STATE_HOME"/dayscape/* | head -n1)" | sed -n 's/^token\t//p')
+  [ -n "$token" ] || fail "$server: the pairing holds no sync token"
+  printf '<?xml version="1.0" encoding="utf-8"?>\n<D:sync-collection xmlns:D="DAV:"><D:sync-token>%s</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop></D:sync-collection>' \
+    "$token" >"$work/since.xml"
+  [ "$(DAV_DEPTH=0 dav REPORT "$calendar" "$work/since.xml")" = 207 ] || fail "$server: sync-collection since the token: $(cat "$work/dav")"
+  ! grep -q '\.ics' "$work/dav" || fail "$server: the sync's own uploads are listed again: $(cat "$work/dav")"
+
   # Nothing changed: one request, no write.
   local before
   before=$(requests)

@@ -173,11 +173,11 @@ std::optional<Multistatus> CaldavClient::multistatus(const Answer& answer, const
     return read;
 }
 
-bool CaldavClient::syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure,
+bool CaldavClient::syncCollection(const QString& token, bool withData, ServerListing& listing, ServerFailure& failure,
                                   bool& tokenRefused) {
     const QUrl url = urlOf(hrefOf(""));
     const Answer answer =
-        send("REPORT", url, {{"Depth", "0"}, {"Content-Type", Xml}}, SyncCollectionBody(token, !token.isEmpty()));
+        send("REPORT", url, {{"Depth", "0"}, {"Content-Type", Xml}}, SyncCollectionBody(token, withData));
     tokenRefused = !token.isEmpty() && (answer.status == 403 || answer.status == 409 || answer.status == 400) &&
                    answer.body.contains("valid-sync-token");
     if (!succeeded(answer, "REPORT", failure))
@@ -245,7 +245,7 @@ bool CaldavClient::listWhole(const std::string& knownCtag, ServerListing& listin
     listing.ctag = collection->ctag.toStdString();
     if (collection->offersSyncReport || !collection->syncToken.isEmpty()) {
         bool refused = false;
-        return syncCollection(QString(), listing, failure, refused);
+        return syncCollection(QString(), false, listing, failure, refused);
     }
     if (!knownCtag.empty() && listing.ctag == knownCtag) {
         listing.unchanged = true;
@@ -268,7 +268,7 @@ bool CaldavClient::list(const std::string& syncToken, const std::string& knownCt
                         ServerFailure& failure) {
     if (!syncToken.empty()) {
         bool refused = false;
-        if (syncCollection(QString::fromStdString(syncToken), listing, failure, refused))
+        if (syncCollection(QString::fromStdString(syncToken), true, listing, failure, refused))
             return true;
         // A token the server forgot, or a calendar gone: listed whole (and made again) below.
         if (!refused && failure.kind != ServerFailure::Kind::NotFound)
@@ -276,6 +276,12 @@ bool CaldavClient::list(const std::string& syncToken, const std::string& knownCt
         failure = {};
     }
     return listWhole(knownCtag, listing, failure);
+}
+
+bool CaldavClient::changesSince(const std::string& syncToken, ServerListing& listing, ServerFailure& failure) {
+    listing = ServerListing{};
+    bool refused = false;
+    return !syncToken.empty() && syncCollection(QString::fromStdString(syncToken), false, listing, failure, refused);
 }
 
 bool CaldavClient::fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched,

@@ -29,6 +29,7 @@ public:
 
     bool list(const std::string& syncToken, const std::string& knownCtag, ServerListing& listing,
               ServerFailure& failure) override;
+    bool changesSince(const std::string& syncToken, ServerListing& listing, ServerFailure& failure) override;
     bool fetch(const std::vector<std::string>& hrefs, std::vector<ServerFetched>& fetched,
                ServerFailure& failure) override;
     bool put(const std::string& href, const std::string& text, const std::string& etag, std::string& newEtag,
@@ -63,7 +64,8 @@ private:
     std::optional<Multistatus> multistatus(const Answer& answer, const QUrl& url, ServerFailure& failure);
     std::optional<DavResponse> collectionProperties(const QUrl& url, bool& missing, ServerFailure& failure);
     bool listWhole(const std::string& knownCtag, ServerListing& listing, ServerFailure& failure);
-    bool syncCollection(const QString& token, ServerListing& listing, ServerFailure& failure, bool& tokenRefused);
+    bool syncCollection(const QString& token, bool withData, ServerListing& listing, ServerFailure& failure,
+                        bool& tokenRefused);
     QUrl urlOf(const std::string& href) const;
     QString where() const;
     std::string message(SyncText text, std::initializer_list<QString> arguments) const;
