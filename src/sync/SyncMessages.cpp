@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncMessages.h"
 
+#include "core/TextArguments.h"
 #include "core/Types.h"
 
 #include <array>
-#include <vector>
 
 namespace dayscape {
 
@@ -112,21 +112,7 @@ static_assert(rowsFollowTheEnum(), "one row per SyncText, in the enum's order");
 
 std::string SyncMessage(int languageCode, SyncText text, std::initializer_list<std::string_view> arguments) {
     const Texts& row = Table[static_cast<std::size_t>(text)];
-    const std::string_view pattern = InLanguage(languageCode, row.french, row.spanish, row.english);
-    const std::vector<std::string_view> values(arguments);
-    std::string out;
-    out.reserve(pattern.size() + 64);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (index < values.size())
-                out += values[index];
-            ++i;
-            continue;
-        }
-        out += pattern[i];
-    }
-    return out;
+    return WithArguments(InLanguage(languageCode, row.french, row.spanish, row.english), arguments);
 }
 
 } // namespace dayscape

@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowSync.h"
 
+#include "core/TextArguments.h"
 #include "core/Types.h"
 #include "ui/Handlers.h"
 #include "ui/MainWindow.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 namespace dayscape {
 
 namespace {
-
-// Each "{}" of the text takes the next number.
-std::string filled(std::string_view text, std::initializer_list<int> numbers) {
-    std::string out;
-    auto number = numbers.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "{}") == 0 && number != numbers.end()) {
-            out += std::to_string(*number++);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 constexpr InLanguages Off{"Sync is off: the notes stay on this machine. Enter the URL of a CalDAV calendar to "
                           "sync them with it.",
@@ -36,17 +21,17 @@ constexpr InLanguages Off{"Sync is off: the notes stay on this machine. Enter th
                           "URL de un calendario CalDAV para sincronizarlas con él."};
 constexpr InLanguages NotYet{"Not synced yet.", "Pas encore synchronisé.", "Aún no sincronizado."};
 constexpr InLanguages Syncing{"Syncing…", "Synchronisation…", "Sincronizando…"};
-constexpr InLanguages Sending{"Syncing: {} of {} notes sent.", "Synchronisation : {} notes envoyées sur {}.",
-                              "Sincronizando: {} de {} notas enviadas."};
-constexpr InLanguages Synced{"Notes synced: {} sent, {} received, {} deleted.",
-                             "Notes synchronisées : {} envoyées, {} reçues, {} supprimées.",
-                             "Notas sincronizadas: {} enviadas, {} recibidas, {} borradas."};
-constexpr InLanguages Merged{"Days changed on both sides, which keep both texts: {}.",
-                             "Jours modifiés des deux côtés, qui gardent les deux textes : {}.",
-                             "Días cambiados en ambos lados, que guardan los dos textos: {}."};
-constexpr InLanguages LeftAlone{"Other events of the calendar, left as they are: {}.",
-                                "Autres événements du calendrier, laissés tels quels : {}.",
-                                "Otros eventos del calendario, dejados como están: {}."};
+constexpr InLanguages Sending{"Syncing: %1 of %2 notes sent.", "Synchronisation : %1 notes envoyées sur %2.",
+                              "Sincronizando: %1 de %2 notas enviadas."};
+constexpr InLanguages Synced{"Notes synced: %1 sent, %2 received, %3 deleted.",
+                             "Notes synchronisées : %1 envoyées, %2 reçues, %3 supprimées.",
+                             "Notas sincronizadas: %1 enviadas, %2 recibidas, %3 borradas."};
+constexpr InLanguages Merged{"Days changed on both sides, which keep both texts: %1.",
+                             "Jours modifiés des deux côtés, qui gardent les deux textes : %1.",
+                             "Días cambiados en ambos lados, que guardan los dos textos: %1."};
+constexpr InLanguages LeftAlone{"Other events of the calendar, left as they are: %1.",
+                                "Autres événements du calendrier, laissés tels quels : %1.",
+                                "Otros eventos del calendario, dejados como están: %1."};
 constexpr InLanguages NotSynced{"Not synced: ", "Non synchronisé : ", "No sincronizado: "};
 constexpr InLanguages SentLater{"Notes saved here are sent at the next sync.",
                                 "Les notes enregistrées ici seront envoyées à la prochaine synchronisation.",
@@ -62,11 +47,13 @@ constexpr InLanguages PasswordNotKept{
     "The password was not kept: ", "Le mot de passe n'a pas été gardé : ", "La contraseña no se ha guardado: "};
 
 std::string completedText(const SyncResult& result, int languageCode) {
-    std::string text = filled(Synced.in(languageCode), {result.sent, result.received, result.deleted});
+    std::string text =
+        WithArguments(Synced.in(languageCode),
+                      {std::to_string(result.sent), std::to_string(result.received), std::to_string(result.deleted)});
     if (result.merged > 0)
-        text += " " + filled(Merged.in(languageCode), {result.merged});
+        text += " " + WithArguments(Merged.in(languageCode), {std::to_string(result.merged)});
     if (result.leftAlone > 0)
-        text += " " + filled(LeftAlone.in(languageCode), {result.leftAlone});
+        text += " " + WithArguments(LeftAlone.in(languageCode), {std::to_string(result.leftAlone)});
     return text;
 }
 
@@ -162,7 +149,8 @@ std::string SyncStatusText(const WindowSyncState& state, bool on, bool running, 
         return std::string(Off.in(languageCode));
     if (running) {
         if (state.sending && state.sending->toSend > 0)
-            return filled(Sending.in(languageCode), {state.sending->sent, state.sending->toSend});
+            return WithArguments(Sending.in(languageCode),
+                                 {std::to_string(state.sending->sent), std::to_string(state.sending->toSend)});
         return std::string(Syncing.in(languageCode));
     }
     if (!state.last || state.last->status == SyncResult::Status::Off)
