@@ -203,8 +203,13 @@ std::string serverNote(const MemoryCollection& server, const std::string& href) 
     const auto found = server.resources.find(href);
     if (found == server.resources.end())
         return "(none)";
-    return NoteFromEventText(IcalServerEvents(0, "").read(found->second.text).summary,
-                             IcalServerEvents(0, "").read(found->second.text).description);
+    const auto event = IcalServerEvents(0, "").read(found->second.text);
+    return NoteFromEventText(event.summary, event.description);
+}
+
+// The text of a note's own event, as another machine of the user's would write it.
+std::string ownEventText(Date day, const std::string& note) {
+    return IcalServerEvents(0, "").write(EventOfNote(day, OwnUid(day), {note, 0}), "");
 }
 
 std::string phoneEvent(const char* uid, const char* start, const char* rest) {
@@ -268,7 +273,7 @@ TEST(SyncEngine, AChangeOnTheServerBetweenListingAndWritingIsFetchedMergedAndWri
             if (written != href || raced)
                 return;
             raced = true;
-            server.store(href, IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+            server.store(href, ownEventText(Jan5, "Trip by car"));
         };
         const SyncResult result = a.sync(server);
         ASSERT_EQ(result.status, SyncResult::Status::Completed) << c.what << ": " << result.message;
@@ -313,8 +318,7 @@ TEST(SyncEngine, ANoteSavedHereWhileTheSyncRunsIsNotOverwritten) {
     Machine a;
     a.set(Jan5, "Trip");
     a.sync(server);
-    server.store("/cal/20270105@dayscape.ics",
-                 IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+    server.store("/cal/20270105@dayscape.ics", ownEventText(Jan5, "Trip by car"));
     // The window saves the day while the sync waits for the server's events.
     server.beforeFetch = [&] { a.set(Jan5, "Trip by train"); };
     a.sync(server);
@@ -331,8 +335,7 @@ TEST(SyncEngine, AServerThatFailsLeavesTheNotesAsTheyWere) {
     Machine a;
     a.set(Jan5, "Trip");
     a.sync(server);
-    server.store("/cal/20270104@dayscape.ics",
-                 IcalServerEvents(0, "").write(EventOfNote(Jan4, OwnUid(Jan4), {"From the phone", 0}), ""));
+    server.store("/cal/20270104@dayscape.ics", ownEventText(Jan4, "From the phone"));
     a.profile.notes.failWrites = true;
     const SyncResult result = a.sync(server);
     EXPECT_EQ(result.status, SyncResult::Status::Failed);
@@ -363,8 +366,7 @@ TEST(SyncEngine, ChangesWhoseTextTheListingCarriedAreNotFetchedAgain) {
     Machine a;
     a.set(Jan5, "Trip");
     a.sync(server);
-    server.store("/cal/20270105@dayscape.ics",
-                 IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+    server.store("/cal/20270105@dayscape.ics", ownEventText(Jan5, "Trip by car"));
     server.textInListing = true;
     const int fetchesBefore = server.fetches;
     EXPECT_EQ(a.sync(server).received, 1);
@@ -380,8 +382,7 @@ TEST(SyncEngine, TextsTooLongToMergeKeepThisMachinesNoteAndPutTheServersAside) {
     const std::string mine(130, 'm');
     const std::string theirs(130, 't');
     a.set(Jan5, mine);
-    server.store("/cal/20270105@dayscape.ics",
-                 IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {theirs, 0}), ""));
+    server.store("/cal/20270105@dayscape.ics", ownEventText(Jan5, theirs));
     const SyncResult result = a.sync(server);
     ASSERT_EQ(result.status, SyncResult::Status::Completed) << result.message;
     EXPECT_EQ(a.note(Jan5), mine);
@@ -434,8 +435,7 @@ TEST(SyncEngine, ASyncAfterOneThatWroteListsNothingWhenNoOneElseWrote) {
         {"day merged",
          [](Machine& a, MemoryCollection& server) {
              a.set(Jan5, "Trip by train");
-             server.store("/cal/20270105@dayscape.ics",
-                          IcalServerEvents(0, "").write(EventOfNote(Jan5, OwnUid(Jan5), {"Trip by car", 0}), ""));
+             server.store("/cal/20270105@dayscape.ics", ownEventText(Jan5, "Trip by car"));
          }},
     };
     for (const Case& c : cases) {
@@ -474,10 +474,7 @@ TEST(SyncEngine, AWriteOfAnotherClientWhileASyncWritesIsSeenByTheNextSync) {
          },
          "0 notes sent, 1 received, 0 deleted, 0 days merged, 0 events left as they are"},
         {"the note just sent",
-         [&](MemoryCollection& server) {
-             server.store(own4,
-                          IcalServerEvents(0, "").write(EventOfNote(Jan4, OwnUid(Jan4), {"Dentist 11:00", 0}), ""));
-         },
+         [&](MemoryCollection& server) { server.store(own4, ownEventText(Jan4, "Dentist 11:00")); },
          "0 notes sent, 1 received, 0 deleted, 0 days merged, 0 events left as they are"},
         {"the note just sent, deleted", [&](MemoryCollection& server) { server.drop(own4); },
          "0 notes sent, 0 received, 1 deleted, 0 days merged, 0 events left as they are"},
